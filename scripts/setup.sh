@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6opengl6-dev libqscintilla2-qt6-dev
+  qt6-base-dev qt6-base-private-dev libqt6opengl6-dev libqscintilla2-qt6-dev
   libsdl2-dev libcurl4-openssl-dev nlohmann-json3-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   libgtest-dev libgmock-dev python3

@@ -181,4 +181,17 @@ std::string nothingToRunMessage(const std::string& game)
     return "Нет файла для запуска " + game + "/" + game + ".lvt" + " или sav";
 }
 
+std::optional<std::string> libraryOpenRefusal(const std::string& programDir, std::string_view downloadAddress)
+{
+    const std::string root = libraryRoot(programDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        std::filesystem::create_directories(root, ec);
+        return rootMissingMessage(root, downloadAddress);
+    }
+    if (countGames(root) == 0)
+        return noGamesMessage(root, downloadAddress);
+    return std::nullopt;
+}
+
 } // namespace ostrovik::games

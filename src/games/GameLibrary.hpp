@@ -94,4 +94,10 @@ std::string rootMissingMessage(const std::string& root, std::string_view downloa
 std::string noGamesMessage(const std::string& root, std::string_view downloadAddress);
 std::string nothingToRunMessage(const std::string& game);
 
+/// Before the library under @p programDir opens: the message to show
+/// instead when there is nothing to open (the folder missing, which is then
+/// made for the downloader to fill, or no game in it), nothing when it may
+/// open. @p downloadAddress as above.
+std::optional<std::string> libraryOpenRefusal(const std::string& programDir, std::string_view downloadAddress);
+
 } // namespace ostrovik::games

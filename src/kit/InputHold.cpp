@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -73,13 +74,20 @@ bool InputHold::held(QObject* target) const
 
 bool InputHold::eventFilter(QObject* watched, QEvent* event)
 {
-    if (isUserInput(event->type()) && held(watched)) {
+    const QEvent::Type type = event->type();
+    if (!isUserInput(type) || !held(watched))
+        return QObject::eventFilter(watched, event);
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        // Refused, as under a modal dialog: whatever is dragged here is not
+        // taken, and the program it comes from keeps it.
+        static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    } else {
         // Accepted, so that a shortcut's override counts as taken and the
         // shortcut does not fire.
         event->accept();
-        return true;
     }
-    return QObject::eventFilter(watched, event);
+    return true;
 }
 
 } // namespace ostrovik::kit

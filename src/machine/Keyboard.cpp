@@ -26,6 +26,8 @@ void Keyboard::pressKey(std::uint16_t key, std::string_view layoutName)
         return;
     machine_.cyrillicLayout = layoutName == kLayoutRussian ? 1 : 0;
     setKey(machine_.keyMaskOf(key), true);
+    if (key < held_.size())
+        held_.set(key);
     // The screen and sound show the result at the next timer tick.
     run(machine_.cyclesPerTick);
 }
@@ -33,6 +35,15 @@ void Keyboard::pressKey(std::uint16_t key, std::string_view layoutName)
 void Keyboard::releaseKey(std::uint16_t key)
 {
     setKey(machine_.keyMaskOf(key), false);
+    if (key < held_.size())
+        held_.reset(key);
+}
+
+void Keyboard::releaseHeldKeys()
+{
+    for (std::uint16_t key = 0; held_.any() && key < held_.size(); ++key)
+        if (held_.test(key))
+            releaseKey(key);
 }
 
 void Keyboard::switchLayoutByCtrl(std::uint32_t keyFlags, KeyboardLayout& layout)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ public:
     /// Key-up event: releases the key under the table of the last press, also
     /// while paused.
     void releaseKey(std::uint16_t key);
+    /// Releases every key a key-down pressed and no key-up has released yet:
+    /// the window stopped hearing the keyboard, so their key-ups go elsewhere,
+    /// and a key the user let go must not stay down in the machine.
+    void releaseHeldKeys();
     /// The key-down message, seen before pressKey, paused or not. A Ctrl
     /// key (scan code 0x1D in bits 16-23 of @p keyFlags) switches the PC layout
     /// and taps the machine's alphabet key: left Ctrl Russian, right Ctrl
@@ -67,6 +72,8 @@ public:
 
 private:
     Machine& machine_;
+    /// The keys pressed into the matrix by a key-down and not released since.
+    std::bitset<256> held_;
 };
 
 } // namespace ostrovik::machine

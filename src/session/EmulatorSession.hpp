@@ -95,6 +95,11 @@ public:
         keyboard_.keyDown(virtualKey, axes, layout);
     }
     void keyUp(std::uint16_t virtualKey) { keyboard_.releaseKey(virtualKey); }
+    /// The desktop's keyboard went elsewhere (the window lost it, or the
+    /// machine waits in a dialog): the keys it holds down in the matrix are
+    /// let go, as their releases will not come here. The on-screen keyboard's
+    /// timed keys and the joystick's are not the desktop's and stay.
+    void releaseDesktopKeys() { keyboard_.releaseHeldKeys(); }
     /// Holds @p key in the matrix for kMatrixKeyHold T-states and lets it go,
     /// even while paused (the on-screen keyboard's alphabet keys).
     void tapMatrixKey(machine::KeyMask key);

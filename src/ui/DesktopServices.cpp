@@ -1,6 +1,7 @@
 #include "ui/DesktopServices.hpp"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
@@ -26,6 +27,10 @@ std::optional<std::string> DesktopClipboard::text()
     return platform::crLfLineEnds(bytes);
 }
 
+namespace {
+
+/// The first item of a drop as a local path, in the bytes the file system
+/// names it by; empty when it is not a local file.
 std::string firstDroppedFile(const QMimeData* data)
 {
     if (!data || !data->hasUrls())
@@ -44,6 +49,22 @@ std::string firstDroppedFile(const QMimeData* data)
     if (path.contains('\0'))
         return {};
     return path.toStdString();
+}
+
+} // namespace
+
+std::string takeDroppedFileAsCopy(QDropEvent& event)
+{
+    std::string path;
+    if (event.possibleActions().testFlag(Qt::CopyAction))
+        path = firstDroppedFile(event.mimeData());
+    if (path.empty()) {
+        event.ignore();
+        return {};
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return path;
 }
 
 namespace {

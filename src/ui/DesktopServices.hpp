@@ -5,7 +5,7 @@
 
 #include <string>
 
-class QMimeData;
+class QDropEvent;
 
 namespace ostrovik::ui {
 
@@ -19,9 +19,12 @@ public:
     std::optional<std::string> text() override;
 };
 
-/// The first item of a drop as a local path, in the bytes the file system
-/// names it by; empty when it is not a local file.
-std::string firstDroppedFile(const QMimeData* data);
+/// A drag or drop of files onto a window that only reads them: one whose
+/// first item is a local file (named in the bytes the file system names it
+/// by) and that offers a copy is taken as a copy,
+/// never a move, so the program the file came from keeps its original; that
+/// file's path is returned. Any other is refused, and the path is empty.
+std::string takeDroppedFileAsCopy(QDropEvent& event);
 
 /// The machine's view of the windows' keyboard layout.
 machine::KeyboardLayout& desktopKeyboardLayout();

@@ -1,4 +1,3 @@
-#include "kit/InputHold.hpp"
 #include "ui/MainWindow.hpp"
 #include "ui/ProgramDialogs.hpp"
 #include "platform/qt/FileNames.hpp"
@@ -7,7 +6,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QTimer>
 #include <QToolBar>
 
 #include "debugger/qt/MemoryDebuggerForm.hpp"

@@ -13,6 +13,8 @@
 #include "settings/SettingsStore.hpp"
 #include "session/EmulatorSession.hpp"
 #include "kit/Captions.hpp"
+#include "kit/KeyboardLoss.hpp"
+#include "kit/MachineWait.hpp"
 #include "ui/JoystickCapture.hpp"
 #include "ui/MainWindowHost.hpp"
 #include "ui/RecentFilesMenu.hpp"
@@ -23,10 +25,6 @@
 
 class QMenu;
 class QToolBar;
-
-namespace ostrovik::kit {
-class InputHold;
-}
 
 namespace ostrovik::platform {
 class PlatformTimer;
@@ -188,13 +186,11 @@ public:
     std::string caption() const override;
     std::optional<std::string> chooseTapeFile() override;
     void loadFile(const std::string& path, bool autoStart) override;
-    /// While the machine waits inside its run, every window open now takes
-    /// no input, as under a modal dialog; the hand-over waits on
-    /// machineWaitChanged.
-    void machineWaitBegins() override;
-    void machineWaitEnds() override;
-    /// Whether the machine waits inside a run for its user now.
-    bool machineWaiting() const { return machineWaitDepth_ > 0; }
+    void machineWaitBegins() override { machineWait_.begin(); }
+    void machineWaitEnds() override { machineWait_.end(); }
+    /// The machine's waits inside a run for its user, which the hand-over
+    /// waits out.
+    kit::MachineWait& machineWait() { return machineWait_; }
     /// Loads as loadFile does; false when the file was refused or not
     /// recognised.
     virtual bool tryLoadFile(const std::string& path, bool autoStart);
@@ -213,9 +209,6 @@ public:
 signals:
     /// The first activation has powered the machine on.
     void firstActivated();
-    /// The machine began (true) or ended (false) waiting inside a run for
-    /// its user; nothing may load, reset or run it meanwhile.
-    void machineWaitChanged(bool waiting);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -227,6 +220,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void customEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -261,10 +255,9 @@ private:
     bool firstActivationPending_ = false;
     /// The window has been closed: the machine asks for no more files.
     bool closing_ = false;
-    /// How deep the machine's waits for its user are nested, and the hold
-    /// on the other windows' input while it waits.
-    int machineWaitDepth_ = 0;
-    std::unique_ptr<kit::InputHold> inputHold_;
+    /// Both let go of the keys the desktop's keyboard holds in the machine.
+    kit::MachineWait machineWait_{[this] { session_.releaseDesktopKeys(); }};
+    kit::KeyboardLossWatch keyboardLoss_{*this, [this] { session_.releaseDesktopKeys(); }};
     std::unique_ptr<MainMenu> menus_;
     CommandForms forms_;
     CaptionFollowers captionFollowers_;

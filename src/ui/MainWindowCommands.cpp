@@ -2,12 +2,7 @@
 // the caption language among them.
 
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
-#include <QMenuBar>
-#include <QToolBar>
-
-#include <filesystem>
 
 #include "debugger/qt/MemoryDebuggerForm.hpp"
 #include "games/CatalogueSite.hpp"
@@ -212,20 +207,10 @@ void MainWindow::toggleMemoryDebugger()
 
 void MainWindow::openGameLibrary()
 {
-    const std::string root = games::libraryRoot(machine_.programDir);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(root, ec)) {
-        dialogs().message(this, QStringLiteral("Ostrovik"),
-                          fromUtf8(games::rootMissingMessage(root, games::kCatalogueGamesAddress)));
-        std::filesystem::create_directories(root, ec);
-        return;
-    }
-    if (games::countGames(root) == 0) {
-        dialogs().message(this, QStringLiteral("Ostrovik"),
-                          fromUtf8(games::noGamesMessage(root, games::kCatalogueGamesAddress)));
-        return;
-    }
-    forms_.gameLibrary.show(*this);
+    if (const auto refusal = games::libraryOpenRefusal(machine_.programDir, games::kCatalogueGamesAddress))
+        dialogs().message(this, QStringLiteral("Ostrovik"), fromUtf8(*refusal));
+    else
+        forms_.gameLibrary.show(*this);
 }
 
 // ---- language ----------------------------------------------------------

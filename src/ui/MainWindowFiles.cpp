@@ -15,18 +15,20 @@ namespace ostrovik::ui {
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (firstDroppedFile(event->mimeData()).empty())
-        return;
-    event->acceptProposedAction();
+    takeDroppedFileAsCopy(*event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    takeDroppedFileAsCopy(*event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
     // Only the first file of a drop is loaded.
-    const std::string path = firstDroppedFile(event->mimeData());
+    const std::string path = takeDroppedFileAsCopy(*event);
     if (path.empty())
         return;
-    event->acceptProposedAction();
     // The load, and any message it shows, waits until the drag is over, so
     // that the program the file came from is not kept waiting for it.
     QTimer::singleShot(0, this, [this, path] {

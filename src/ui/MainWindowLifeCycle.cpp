@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QResizeEvent>
 
-
 #include "output/RenderMode.hpp"
 #include "output/qt/ScreenView.hpp"
 #include "platform/qt/FileNames.hpp"
@@ -145,6 +144,10 @@ QMenu* MainWindow::fileMenu() const
 
 bool MainWindow::openHandedOverFile(const QByteArray& name)
 {
+    // A name that waited out the tape dialog while the window was closed:
+    // the program is ending, and the file goes nowhere.
+    if (closing_)
+        return false;
     // Through the caption's own conversion, so that a name that is not UTF-8
     // reads as it does when given on the command line.
     setCaption(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));

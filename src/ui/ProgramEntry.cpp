@@ -55,7 +55,7 @@ void attachSingleCopy(MainWindow& main, SingleCopyServer& server)
     QObject::connect(&main, &MainWindow::firstActivated, &server, [&server] { server.setAccepting(true); });
     // Loaded in the middle of the machine's tape-load dialog, a file would be
     // undone by the run's return: it waits, and so does its sender.
-    QObject::connect(&main, &MainWindow::machineWaitChanged, &server,
+    QObject::connect(&main.machineWait(), &kit::MachineWait::changed, &server,
                      [&server](bool waiting) { server.setHeld(waiting); });
 }
 

@@ -118,8 +118,10 @@ void SingleCopyServer::close()
     closed_ = true;
     accepting_ = false;
     server_->close();
+    // Taken, these senders wait for the load's outcome: it is that the
+    // file was not loaded.
     while (!waiting_.empty()) {
-        answer(waiting_.front().socket, kAnswerRefused);
+        answer(waiting_.front().socket, kAnswerNotLoaded);
         waiting_.pop_front();
     }
 }

@@ -81,8 +81,8 @@ public:
     /// caller's event handler has returned, as if they had arrived then.
     void setHeld(bool held);
 
-    /// The program is closing: every name waiting, and every later one, is
-    /// refused, and the socket is given up.
+    /// The program is closing: every name waiting is answered as not
+    /// loaded, every later one is refused, and the socket is given up.
     void close();
 
     /// Connections held now (tests).

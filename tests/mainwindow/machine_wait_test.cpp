@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolBar>
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/DesktopDrop.hpp"
 #include "support/EventOrder.hpp"
 #include "support/MainWindowRig.hpp"
 #include "support/ProgramInstall.hpp"
@@ -58,6 +60,7 @@ struct MachineState {
 /// command of a window given the way a user gives it.
 enum class Arrival {
     HandOver,
+    HandOverThenWindowClosed,
     MainWindowReset,
     WorkbenchCompileAndRun,
     KeyboardAlphabetKey,
@@ -84,6 +87,19 @@ void clickNamed(QWidget* window, const char* name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+/// How the main window stops hearing the keyboard while a key is down.
+enum class KeyboardLoss {
+    TapeDialog,
+    AnotherWindowActivated,
+    MenuOpened,
+};
+
+/// Nothing held down in the machine's key matrices.
+bool noKeyDown(const machine::Machine& m)
+{
+    return m.keyMatrix == decltype(m.keyMatrix){} && m.extKeyMatrix == decltype(m.extKeyMatrix){};
+}
+
 void clickButtonCaptioned(QWidget& window, const QString& caption)
 {
     for (QToolButton* b : window.findChildren<QToolButton*>())
@@ -101,12 +117,17 @@ class MachineWaitTest : public QObject {
 private slots:
     void nothingReachesTheMachineWhileItWaitsInItsTapeDialog_data();
     void nothingReachesTheMachineWhileItWaitsInItsTapeDialog();
+    void aKeyWhoseReleaseGoesElsewhereIsLetGo_data();
+    void aKeyWhoseReleaseGoesElsewhereIsLetGo();
+    void aDropIsTakenAsACopyAndRefusedWhileTheMachineWaits_data();
+    void aDropIsTakenAsACopyAndRefusedWhileTheMachineWaits();
 };
 
 void MachineWaitTest::nothingReachesTheMachineWhileItWaitsInItsTapeDialog_data()
 {
     QTest::addColumn<Arrival>("arrival");
     QTest::newRow("a tape image handed over by a second copy") << Arrival::HandOver;
+    QTest::newRow("a tape image handed over, then the main window closed") << Arrival::HandOverThenWindowClosed;
     QTest::newRow("the main window's Reset button") << Arrival::MainWindowReset;
     QTest::newRow("the workbench's Compile and Run") << Arrival::WorkbenchCompileAndRun;
     QTest::newRow("the on-screen keyboard's alphabet key") << Arrival::KeyboardAlphabetKey;
@@ -138,8 +159,10 @@ void MachineWaitTest::nothingReachesTheMachineWhileItWaitsInItsTapeDialog()
 
     // The window whose command comes, opened as a user opens it.
     QWidget* window = nullptr;
+    const bool handOver = arrival == Arrival::HandOver || arrival == Arrival::HandOverThenWindowClosed;
     switch (arrival) {
     case Arrival::HandOver:
+    case Arrival::HandOverThenWindowClosed:
         break;
     case Arrival::MainWindowReset:
         window = rig.window.get();
@@ -179,7 +202,7 @@ void MachineWaitTest::nothingReachesTheMachineWhileItWaitsInItsTapeDialog()
         break;
     }
     }
-    QVERIFY(arrival == Arrival::HandOver || (window && window->isVisible()));
+    QVERIFY(handOver || (window && window->isVisible()));
 
     std::unique_ptr<QProcess> secondCopy;
     bool reachedTheMachine = true;
@@ -191,8 +214,11 @@ void MachineWaitTest::nothingReachesTheMachineWhileItWaitsInItsTapeDialog()
         const MachineState before = MachineState::of(*rig.window);
         switch (arrival) {
         case Arrival::HandOver:
+        case Arrival::HandOverThenWindowClosed:
             secondCopy = install.start(program, {tape});
             nameTaken = QTest::qWaitFor([&] { return server.namesWaiting() == 1; }, test::kHangGuardMs);
+            if (arrival == Arrival::HandOverThenWindowClosed)
+                rig.window->close();
             break;
         case Arrival::MainWindowReset:
             clickToolBarAction(*rig.window, QStringLiteral("ResetButton"));
@@ -227,7 +253,7 @@ void MachineWaitTest::nothingReachesTheMachineWhileItWaitsInItsTapeDialog()
     QVERIFY2(!reachedTheMachine, "something reached the machine while its dialog was open");
     QCOMPARE(rig.dialogs.asked.size(), 1u);
 
-    if (arrival != Arrival::HandOver) {
+    if (!handOver) {
         // Held as under a modal dialog: the command never came.
         QVERIFY(settle(3 * rig.window->timerInterval()));
         QCOMPARE(rig.m().ram[kMark], 0);
@@ -236,6 +262,16 @@ void MachineWaitTest::nothingReachesTheMachineWhileItWaitsInItsTapeDialog()
     }
     QVERIFY(nameTaken);
     QVERIFY2(secondCopyWaited, "the second copy was told before the load");
+    if (arrival == Arrival::HandOverThenWindowClosed) {
+        // The program ends instead: the file is not loaded, and the second
+        // copy says so and fails. (This process answers it meanwhile.)
+        QTRY_COMPARE_WITH_TIMEOUT(secondCopy->state(), QProcess::NotRunning, test::kHangGuardMs);
+        QCOMPARE(secondCopy->exitCode(), 1);
+        QVERIFY(secondCopy->readAllStandardError().contains("could not load the file"));
+        QCOMPARE(rig.m().ram[kMark], 0);
+        QCOMPARE(server.namesWaiting(), 0);
+        return;
+    }
     // Loaded once the run has returned, as if it had arrived then: the
     // program starts, and the second copy hears that it loaded.
     QTRY_COMPARE_WITH_TIMEOUT(rig.m().ram[kMark], 0x5A, test::kHangGuardMs);
@@ -244,6 +280,118 @@ void MachineWaitTest::nothingReachesTheMachineWhileItWaitsInItsTapeDialog()
     QCOMPARE(secondCopy->exitStatus(), QProcess::NormalExit);
     QCOMPARE(secondCopy->exitCode(), 0);
     QCOMPARE(server.namesWaiting(), 0);
+}
+
+void MachineWaitTest::aKeyWhoseReleaseGoesElsewhereIsLetGo_data()
+{
+    QTest::addColumn<KeyboardLoss>("road");
+    QTest::newRow("Enter opens the tape dialog, which gets its release") << KeyboardLoss::TapeDialog;
+    QTest::newRow("another window is activated while L is down") << KeyboardLoss::AnotherWindowActivated;
+    QTest::newRow("a menu opens while L is down") << KeyboardLoss::MenuOpened;
+}
+
+void MachineWaitTest::aKeyWhoseReleaseGoesElsewhereIsLetGo()
+{
+    QFETCH(KeyboardLoss, road);
+    MainWindowRig rig;
+    QVERIFY(rig.powerOn());
+    rig.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    // Where the desktop sends the release once the main window has lost the
+    // keyboard; it is not the main window, so the release never reaches it.
+    QWidget elsewhere;
+    elsewhere.setAttribute(Qt::WA_ShowWithoutActivating);
+    elsewhere.show();
+
+    if (road == KeyboardLoss::TapeDialog) {
+        bool heldDuringTheDialog = true;
+        rig.dialogs.whileFileDialogOpen = [&] {
+            QTest::keyRelease(&elsewhere, Qt::Key_Return);
+            heldDuringTheDialog = !noKeyDown(rig.m());
+        };
+        // The firmware's load command; the dialog opens on Enter's press.
+        QTest::keyClick(rig.window.get(), Qt::Key_L);
+        rig.runTicks(3);
+        QTest::keyPress(rig.window.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.dialogs.asked.size(), 1u, test::kHangGuardMs);
+        QVERIFY(!heldDuringTheDialog);
+        QVERIFY(noKeyDown(rig.m()));
+        // Cancelled; the same command again is heard, and opens it again.
+        rig.runTicks(3);
+        QTest::keyClick(rig.window.get(), Qt::Key_L);
+        rig.runTicks(3);
+        QTest::keyClick(rig.window.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.dialogs.asked.size(), 2u, test::kHangGuardMs);
+        return;
+    }
+
+    QTest::keyPress(rig.window.get(), Qt::Key_L);
+    QVERIFY(!noKeyDown(rig.m()));
+    QMenu* const menu = rig.window->fileMenu();
+    if (road == KeyboardLoss::AnotherWindowActivated) {
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QTest::keyRelease(&elsewhere, Qt::Key_L);
+    } else {
+        menu->popup(rig.window->geometry().center());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::keyRelease(menu, Qt::Key_L);
+    }
+    QVERIFY(noKeyDown(rig.m()));
+    menu->hide();
+}
+
+void MachineWaitTest::aDropIsTakenAsACopyAndRefusedWhileTheMachineWaits_data()
+{
+    QTest::addColumn<bool>("whileWaiting");
+    QTest::newRow("onto the free window") << false;
+    QTest::newRow("onto the window held by the tape dialog") << true;
+}
+
+void MachineWaitTest::aDropIsTakenAsACopyAndRefusedWhileTheMachineWaits()
+{
+    QFETCH(bool, whileWaiting);
+    MainWindowRig rig;
+    QVERIFY(rig.powerOn());
+    const std::uint8_t code[] = {0x3E, 0x5A, 0x32, kMark & 0xFF, kMark >> 8, 0xC3, 0x05, 0x30};
+    const QString tape =
+        rig.writeFile(QStringLiteral("dropped.lvt"), test::machineCodeTape(0x3000, 0x3007, 0x3000, code));
+    QVERIFY(!tape.isEmpty());
+
+    // Offered as a file manager offers a file dragged with Shift: a move,
+    // or a copy.
+    const auto drop = [&] {
+        return test::dropOnWindow(*rig.window, {QUrl::fromLocalFile(tape)}, Qt::CopyAction | Qt::MoveAction,
+                                  Qt::ShiftModifier);
+    };
+    if (!whileWaiting) {
+        const test::DropAnswer answer = drop();
+        QVERIFY(answer.dragAccepted && answer.dropAccepted);
+        QCOMPARE(answer.dragAction, Qt::CopyAction);
+        QCOMPARE(answer.dropAction, Qt::CopyAction);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.m().ram[kMark], 0x5A, test::kHangGuardMs);
+        // Offered as a move alone, it cannot be taken as a copy: refused.
+        const test::DropAnswer moveOnly = test::dropOnWindow(*rig.window, {QUrl::fromLocalFile(tape)},
+                                                              Qt::MoveAction, Qt::ShiftModifier);
+        QVERIFY(!moveOnly.dragAccepted && !moveOnly.dropAccepted);
+        QCOMPARE(moveOnly.dropAction, Qt::IgnoreAction);
+        return;
+    }
+    test::DropAnswer answer;
+    rig.dialogs.whileFileDialogOpen = [&] {
+        answer = drop();
+        settle(3 * rig.window->timerInterval());
+    };
+    QTest::keyClick(rig.window.get(), Qt::Key_L);
+    rig.runTicks(3);
+    QTest::keyClick(rig.window.get(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.dialogs.asked.size(), 1u, test::kHangGuardMs);
+    // Refused as under a modal dialog, and nothing loads afterwards either.
+    QVERIFY(!answer.dragAccepted && !answer.dropAccepted);
+    QCOMPARE(answer.dragAction, Qt::IgnoreAction);
+    QCOMPARE(answer.dropAction, Qt::IgnoreAction);
+    QVERIFY(settle(3 * rig.window->timerInterval()));
+    QCOMPARE(rig.m().ram[kMark], 0);
 }
 
 QTEST_MAIN(MachineWaitTest)

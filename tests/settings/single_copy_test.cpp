@@ -553,15 +553,17 @@ void SingleCopyTest::namesThatAreNotLoadedAreNotAnsweredAsLoaded()
     QVERIFY(third->readAllStandardError().contains("has too many files waiting"));
     QCOMPARE(queued.front()->outcome(), '\0'); // the waiting ones still wait
 
-    // Closing: the names waiting, and one connected but not yet sent, are
-    // refused and never handled; the socket is gone for later starts.
+    // Closing: the names waiting are told they were not loaded, one
+    // connected but not yet sent is refused, and none is handled; the socket
+    // is gone for later starts.
     RawClient waiting(name);
     QVERIFY(waiting.connected());
     QTRY_COMPARE(server.connectionCount(), ui::kMaxQueuedNames + 1);
     server.close();
     waiting.send("late");
     QTRY_COMPARE(waiting.outcome(), ui::kAnswerRefused);
-    QVERIFY(std::all_of(queued.begin(), queued.end(), [](const auto& c) { return c->outcome() == ui::kAnswerRefused; }));
+    QVERIFY(std::all_of(queued.begin(), queued.end(),
+                        [](const auto& c) { return c->outcome() == ui::kAnswerNotLoaded; }));
     QCOMPARE(received.size(), 1);
     QVERIFY(!RawClient(name).connected());
 }
