@@ -284,8 +284,8 @@ void PictureFormTest::picturesOverTheAllocationLimitAreRefusedWithTheirSize()
         {"the largest picture at 1 MB", 1, [] { return filled(512, 512, qRgb(255, 255, 255)); }, "largest.png", "PNG",
          false, {}},
         {"a row more", 1, [] { return filled(512, 513, qRgb(255, 255, 255)); }, "tall.png", "PNG", false,
-         {QStringLiteral("512 × 513 pixels (0.3 million) it is too large"),
-          QStringLiteral("at most 262,144 pixels (0.3 million), for example 512 × 512")}},
+         {QStringLiteral("512 × 513 pixels (0.263 million) it is too large"),
+          QStringLiteral("at most 262,144 pixels (0.262 million), for example 512 × 512")}},
         {"a 1-bit picture counts at 32 bits", 1,
          [] {
              QImage mono(1024, 1024, QImage::Format_Mono);
@@ -302,6 +302,15 @@ void PictureFormTest::picturesOverTheAllocationLimitAreRefusedWithTheirSize()
          "PNG", false,
          {QStringLiteral("at 7000 × 7000 pixels (49.0 million) it is too large"),
           QStringLiteral("at most 33,554,432 pixels (33.6 million), for example 5792 × 5792")}},
+        {"5793 × 5793 under Qt's own limit", 0,
+         [] {
+             QImage mono(5793, 5793, QImage::Format_Mono);
+             mono.fill(1);
+             return mono;
+         },
+         "near.png", "PNG", false,
+         {QStringLiteral("at 5793 × 5793 pixels (33.56 million) it is too large"),
+          QStringLiteral("at most 33,554,432 pixels (33.55 million), for example 5792 × 5792")}},
     };
     for (const Case& c : cases) {
         cleanup(); // the old rig's dialogs go before the new one's come

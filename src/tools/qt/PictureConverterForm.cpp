@@ -226,7 +226,15 @@ QString PictureConverterForm::tooLarge(QSize size, const QString& fileName) cons
     const QLocale locale(russian ? QLocale::Russian : QLocale::English);
     const qint64 pixels = static_cast<qint64>(size.width()) * size.height();
     const qint64 largest = largestPicturePixels();
-    const auto millions = [&locale](qint64 count) { return locale.toString(static_cast<double>(count) / 1e6, 'f', 1); };
+    const auto millions = [&locale](qint64 count, int decimals) {
+        return locale.toString(static_cast<double>(count) / 1e6, 'f', decimals);
+    };
+    // Just over the limit, one decimal would call the picture as large as
+    // the limit itself: as many decimals as it takes for the two to differ,
+    // at most the exact count.
+    int decimals = 1;
+    while (decimals < 6 && millions(pixels, decimals) == millions(largest, decimals))
+        ++decimals;
     const auto side = static_cast<qint64>(std::sqrt(static_cast<double>(largest)));
     const QString text = russian ? QStringLiteral("Картинка не загружена: в ней %1 × %2 точек (%3 млн), это слишком "
                                                   "много. Конвертер берёт картинки не больше %4 точек (%5 млн), "
@@ -236,7 +244,8 @@ QString PictureConverterForm::tooLarge(QSize size, const QString& fileName) cons
                                                   "(%5 million), for example %6 × %6.\n%7");
     return text.arg(size.width())
         .arg(size.height())
-        .arg(millions(pixels), locale.toString(largest), millions(largest), QString::number(side), fileName);
+        .arg(millions(pixels, decimals), locale.toString(largest), millions(largest, decimals), QString::number(side),
+             fileName);
 }
 
 bool PictureConverterForm::decode(const QString& fileName, const char* format, QImage& picture)
