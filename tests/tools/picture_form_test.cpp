@@ -3,15 +3,18 @@
 // on the test ROM in the real main window.
 
 #include <QAction>
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
+#include <QtEndian>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -47,6 +50,56 @@ QImage filled(int w, int h, QRgb colour)
     QImage p(w, h, QImage::Format_RGB32);
     p.fill(colour);
     return p;
+}
+
+QByteArray encoded(const QImage& picture, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, format) ? bytes : QByteArray();
+}
+
+/// A PNG of 1 bit a pixel: small to make however large it is.
+QByteArray monoPng(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_Mono);
+    picture.fill(1);
+    return encoded(picture, "PNG");
+}
+
+/// A PNG of 16 bits a channel, colour and alpha.
+QByteArray rgba64Png(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_RGBA64);
+    picture.fill(qRgba(200, 100, 50, 128));
+    return encoded(picture, "PNG");
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray body = QByteArray(type) + data;
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.constData()), static_cast<uInt>(body.size()));
+    return bigEndian(static_cast<quint32>(data.size())) + body + bigEndian(static_cast<quint32>(crc));
+}
+
+/// A 16-bit grey PNG with alpha, a kind QImage does not write: mid grey,
+/// half transparent.
+QByteArray greyAlpha16Png(int w, int h)
+{
+    QByteArray rows;
+    for (int y = 0; y < h; ++y)
+        rows += '\0' + QByteArray(w * 4, '\x80'); // unfiltered; grey and alpha, two bytes each
+    const QByteArray header = bigEndian(w) + bigEndian(h) + QByteArray("\x10\x04\0\0\0", 5); // 16 bits, grey + alpha
+    // qCompress gives a zlib stream after four bytes of length.
+    return QByteArray("\x89PNG\r\n\x1a\n") + pngChunk("IHDR", header) + pngChunk("IDAT", qCompress(rows).mid(4)) +
+           pngChunk("IEND", {});
 }
 
 } // namespace
@@ -268,40 +321,45 @@ void PictureFormTest::whatIsNoPictureFileIsRefused()
 void PictureFormTest::picturesOverTheAllocationLimitAreRefusedWithTheirSize()
 {
     // Qt decodes nothing over its allocation limit; the converter holds every
-    // picture at 32 bits a pixel, so the limit says how many pixels it takes.
+    // picture at 32 bits a pixel, and Qt decodes a 16-bit PNG at 64, so the
+    // limit and the heavier of the two say how many pixels it takes.
     const int qtLimit = QImageReader::allocationLimit();
     const auto restore = qScopeGuard([qtLimit] { QImageReader::setAllocationLimit(qtLimit); });
     struct Case {
         const char* what;
         int limitMb; // 0: Qt's own
-        std::function<QImage()> picture;
+        std::function<QByteArray()> bytes;
         const char* file;
-        const char* format;
         bool russian;
         QStringList said; // in the box; nothing when the picture loads
     };
     const Case cases[] = {
-        {"the largest picture at 1 MB", 1, [] { return filled(512, 512, qRgb(255, 255, 255)); }, "largest.png", "PNG",
-         false, {}},
-        {"a row more", 1, [] { return filled(512, 513, qRgb(255, 255, 255)); }, "tall.png", "PNG", false,
-         {QStringLiteral("512 × 513 pixels (0.3 million) it is too large"),
-          QStringLiteral("at most 262,144 pixels (0.3 million), for example 512 × 512")}},
-        {"a 1-bit picture counts at 32 bits", 1,
-         [] {
-             QImage mono(1024, 1024, QImage::Format_Mono);
-             mono.fill(1);
-             return mono;
-         },
-         "mono.png", "PNG", false, {QStringLiteral("1024 × 1024 pixels")}},
-        {"a BMP", 1, [] { return filled(600, 600, qRgb(0, 0, 0)); }, "wide.bmp", "BMP", false,
+        {"the largest picture at 1 MB", 1, [] { return encoded(filled(512, 512, qRgb(255, 255, 255)), "PNG"); },
+         "largest.png", false, {}},
+        {"a row more", 1, [] { return encoded(filled(512, 513, qRgb(255, 255, 255)), "PNG"); }, "tall.png", false,
+         {QStringLiteral("512 × 513 pixels (0.263 million) it is too large"),
+          QStringLiteral("at most 262,144 pixels (0.262 million), for example 512 × 512")}},
+        {"a 1-bit picture counts at 32 bits", 1, [] { return monoPng(1024, 1024); }, "mono.png", false,
+         {QStringLiteral("1024 × 1024 pixels")}},
+        {"a BMP", 1, [] { return encoded(filled(600, 600, qRgb(0, 0, 0)), "BMP"); }, "wide.bmp", false,
          {QStringLiteral("600 × 600 pixels")}},
-        {"a JPEG, in Russian", 1, [] { return filled(600, 600, qRgb(0, 0, 0)); }, "wide.jpg", "JPG", true,
+        {"a JPEG, in Russian", 1, [] { return encoded(filled(600, 600, qRgb(0, 0, 0)), "JPG"); }, "wide.jpg", true,
          {QStringLiteral("Картинка не загружена: в ней 600 × 600 точек (0,4 млн)"),
           QStringLiteral("не больше 262\u00A0144 точек (0,3 млн), например 512 × 512")}},
-        {"7000 × 7000 under Qt's own limit", 0, [] { return filled(7000, 7000, qRgb(255, 255, 255)); }, "big.png",
-         "PNG", false,
+        {"the largest 16-bit picture at 1 MB", 1, [] { return rgba64Png(362, 362); }, "deep.png", false, {}},
+        {"a 16-bit picture counts at 64 bits", 1, [] { return rgba64Png(400, 400); }, "deeper.png", false,
+         {QStringLiteral("400 × 400 pixels (0.2 million) it is too large"),
+          QStringLiteral("at most 131,072 pixels (0.1 million), for example 362 × 362")}},
+        {"a 16-bit grey picture with alpha, in Russian", 1, [] { return greyAlpha16Png(363, 362); }, "grey.png", true,
+         {QStringLiteral("в ней 363 × 362 точек (0,1314 млн)"),
+          QStringLiteral("не больше 131\u00A0072 точек (0,1311 млн), например 362 × 362")}},
+        {"7000 × 7000 under Qt's own limit", 0, [] { return encoded(filled(7000, 7000, qRgb(255, 255, 255)), "PNG"); },
+         "big.png", false,
          {QStringLiteral("at 7000 × 7000 pixels (49.0 million) it is too large"),
           QStringLiteral("at most 33,554,432 pixels (33.6 million), for example 5792 × 5792")}},
+        {"5793 × 5793 under Qt's own limit", 0, [] { return monoPng(5793, 5793); }, "near.png", false,
+         {QStringLiteral("at 5793 × 5793 pixels (33.56 million) it is too large"),
+          QStringLiteral("at most 33,554,432 pixels (33.55 million), for example 5792 × 5792")}},
     };
     for (const Case& c : cases) {
         cleanup(); // the old rig's dialogs go before the new one's come
@@ -310,8 +368,11 @@ void PictureFormTest::picturesOverTheAllocationLimitAreRefusedWithTheirSize()
             rig_->window->switchToRussian();
         QVERIFY(open());
         load(savePicture(QStringLiteral("first.png"), filled(16, 16, qRgb(255, 255, 255)), "PNG"));
-        const QString path = savePicture(QString::fromLatin1(c.file), c.picture(), c.format);
-        QVERIFY2(!path.isEmpty(), c.what);
+        const QByteArray bytes = c.bytes();
+        const QString path = rig_->writeFile(QString::fromLatin1(c.file),
+                                             {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                              static_cast<std::size_t>(bytes.size())});
+        QVERIFY2(!bytes.isEmpty() && !path.isEmpty(), c.what);
         QImageReader::setAllocationLimit(c.limitMb ? c.limitMb : qtLimit);
         load(path);
         QImageReader::setAllocationLimit(qtLimit);

@@ -76,18 +76,26 @@ QImage toQImage(const RgbPicture& screenSized)
 }
 
 /// The converter holds every picture as 32-bit pixels, whatever its file's depth.
-constexpr qint64 kBytesPerPixel = 4;
+constexpr qint64 kHeldBytesPerPixel = 4;
 
-/// The most pixels a picture may have: as many 32-bit pixels as Qt's image
-/// allocation limit allows; 0 when there is no limit.
-qint64 largestPicturePixels()
+/// What a pixel of the picture @p reader is about to decode takes at most:
+/// Qt decodes some pictures (16-bit PNGs) at 8 bytes a pixel before the
+/// converter turns them into 32 bits.
+qint64 bytesPerPixel(QImageReader& reader)
 {
-    return static_cast<qint64>(QImageReader::allocationLimit()) * 1024 * 1024 / kBytesPerPixel;
+    const qint64 decodedBits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    return std::max(kHeldBytesPerPixel, (decodedBits + 7) / 8);
 }
 
-bool fitsTheConverter(QSize size)
+/// The most pixels a picture may have at @p bytesPerPixel: as many as Qt's
+/// image allocation limit allows; 0 when there is no limit.
+qint64 largestPicturePixels(qint64 bytesPerPixel)
 {
-    const qint64 largest = largestPicturePixels();
+    return static_cast<qint64>(QImageReader::allocationLimit()) * 1024 * 1024 / bytesPerPixel;
+}
+
+bool fitsTheConverter(QSize size, qint64 largest)
+{
     return largest == 0 || static_cast<qint64>(size.width()) * size.height() <= largest;
 }
 
@@ -220,13 +228,20 @@ bool PictureConverterForm::loadPng(const QString& fileName, QImage& picture)
     return decode(fileName, "png", picture);
 }
 
-QString PictureConverterForm::tooLarge(QSize size, const QString& fileName) const
+QString PictureConverterForm::tooLarge(QSize size, qint64 largest, const QString& fileName) const
 {
     const bool russian = host_.language() == kit::Language::Russian;
     const QLocale locale(russian ? QLocale::Russian : QLocale::English);
     const qint64 pixels = static_cast<qint64>(size.width()) * size.height();
-    const qint64 largest = largestPicturePixels();
-    const auto millions = [&locale](qint64 count) { return locale.toString(static_cast<double>(count) / 1e6, 'f', 1); };
+    const auto millions = [&locale](qint64 count, int decimals) {
+        return locale.toString(static_cast<double>(count) / 1e6, 'f', decimals);
+    };
+    // Just over the limit, one decimal would call the picture as large as
+    // the limit itself: as many decimals as it takes for the two to differ,
+    // at most the exact count.
+    int decimals = 1;
+    while (decimals < 6 && millions(pixels, decimals) == millions(largest, decimals))
+        ++decimals;
     const auto side = static_cast<qint64>(std::sqrt(static_cast<double>(largest)));
     const QString text = russian ? QStringLiteral("Картинка не загружена: в ней %1 × %2 точек (%3 млн), это слишком "
                                                   "много. Конвертер берёт картинки не больше %4 точек (%5 млн), "
@@ -236,7 +251,8 @@ QString PictureConverterForm::tooLarge(QSize size, const QString& fileName) cons
                                                   "(%5 million), for example %6 × %6.\n%7");
     return text.arg(size.width())
         .arg(size.height())
-        .arg(millions(pixels), locale.toString(largest), millions(largest), QString::number(side), fileName);
+        .arg(millions(pixels, decimals), locale.toString(largest), millions(largest, decimals), QString::number(side),
+             fileName);
 }
 
 bool PictureConverterForm::decode(const QString& fileName, const char* format, QImage& picture)
@@ -256,10 +272,14 @@ bool PictureConverterForm::decode(const QString& fileName, const char* format, Q
     // The file's contents decide nothing: a PNG named .jpg is not a JPEG.
     reader.setDecideFormatFromContent(false);
     // Qt refuses a picture over its allocation limit with no word of why; the
-    // size stands in the header, so the refusal can say it before decoding.
-    if (const QSize size = reader.size(); size.isValid() && !fitsTheConverter(size)) {
-        kit::dialogs().message(this, windowTitle(), tooLarge(size, fileName));
-        return false;
+    // size and the depth Qt decodes at stand in the header, so the refusal
+    // can say it before decoding.
+    if (const QSize size = reader.size(); size.isValid()) {
+        const qint64 largest = largestPicturePixels(bytesPerPixel(reader));
+        if (!fitsTheConverter(size, largest)) {
+            kit::dialogs().message(this, windowTitle(), tooLarge(size, largest, fileName));
+            return false;
+        }
     }
     if (!reader.read(&picture) || picture.isNull()) {
         kit::dialogs().error(this, QStringLiteral("%1: %2").arg(fileName, reader.errorString()));
