@@ -1,4 +1,5 @@
 #include "games/Http.hpp"
+#include "games/HttpHead.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -77,51 +78,15 @@ size_t receive(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-/// The head of the answer a transfer is reading: whether its blank line has
-/// come, and its Content-Type. A redirect's head is followed by the next
-/// answer's, which starts anew.
-struct Head {
-    bool ended = false;
-    std::string contentType; ///< as sent
-};
-
-size_t readHead(char* data, size_t size, size_t count, void* user)
-{
-    Head& head = *static_cast<Head*>(user);
-    const std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) {
-        head = Head{};
-        return line.size();
-    }
-    if (line == "\r\n" || line == "\n") {
-        head.ended = true;
-        return line.size();
-    }
-    constexpr std::string_view name = "content-type:";
-    if (line.size() > name.size()) {
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = (line[i] | 0x20) == name[i] || line[i] == name[i];
-        if (same) {
-            std::string_view value = line.substr(name.size());
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-                value.remove_prefix(1);
-            while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
-                value.remove_suffix(1);
-            head.contentType = std::string(value);
-        }
-    }
-    return line.size();
-}
-
 /// Why the answer a transfer ended with is not whole, or nothing when it is.
 /// libcurl takes an answer that breaks off inside its head for a whole one
-/// without a body, so the head's end is judged here; and a body is as long
-/// as its Content-Length says, whatever libcurl makes of a short one.
-std::optional<std::string> brokenOff(CURL* c, const Head& head, const Sink& sink)
+/// without a body, and a Content-Length that is not one number for the last
+/// number in it, so the head is judged here; and a body is as long as its
+/// Content-Length says, whatever libcurl makes of a short one.
+std::optional<std::string> brokenOff(CURL* c, const HttpHead& head, const Sink& sink)
 {
-    if (!head.ended)
-        return "The answer broke off inside its headers";
+    if (std::optional<std::string> fault = headFault(head))
+        return fault;
     curl_off_t announced = -1;
     curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced >= 0 && static_cast<curl_off_t>(sink.received) != announced)
@@ -141,7 +106,7 @@ constexpr const char* kPlainOrSecure = "http,https";
 /// An easy handle set up the way every fetch of ours goes out, its body
 /// going to @p sink.
 Easy openEasy(const std::string& url, const HttpLimits& limits, const std::atomic<bool>& stopped, Sink& sink,
-              Head& head, const char* protocols = kPlainOnly)
+              HttpHead& head, const char* protocols = kPlainOnly)
 {
     initCurlOnce();
     Easy easy(curl_easy_init());
@@ -163,7 +128,8 @@ Easy openEasy(const std::string& url, const HttpLimits& limits, const std::atomi
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, readHead);
+    head.easy = c;
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, readHttpHead);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &head);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, abortWhenStopped);
@@ -261,7 +227,7 @@ std::string CurlHttp::httpGetText(const std::string& address)
     std::string body;
     const HttpLimits limits = this->limits();
     Sink sink{&body, nullptr, limits.pageBytes};
-    Head head;
+    HttpHead head;
     Easy easy = openEasy(requestAddress(address), limits, stopped_, sink, head);
     if (!easy)
         return {};
@@ -295,7 +261,7 @@ FileFetch CurlHttp::fetchFile(const std::string& address, const std::string& fil
     std::string part;
     const HttpLimits limits = this->limits();
     Sink sink{nullptr, nullptr, limits.fileBytes(fileName)};
-    Head head;
+    HttpHead head;
     Easy easy = openEasy(address, limits, stopped_, sink, head);
     if (!easy)
         return FileFetch::Failed;
@@ -327,9 +293,10 @@ FileFetch CurlHttp::fetchFile(const std::string& address, const std::string& fil
     fs::remove(part, ec);
     // An error answer's status came with its head: its body is not wanted,
     // whether it was refused by its announced length (read in the head) or
-    // at its first byte. A head that broke off is no answer.
+    // at its first byte. A head that broke off or misstates the length is
+    // no answer.
     const bool answered =
-        result == CURLE_FILESIZE_EXCEEDED || (head.ended && (result == CURLE_OK || sink.notWanted));
+        result == CURLE_FILESIZE_EXCEEDED || (!headFault(head) && (result == CURLE_OK || sink.notWanted));
     return answered && status != 0 && !success ? FileFetch::Absent : FileFetch::Failed;
 }
 
@@ -338,7 +305,7 @@ HttpAnswer CurlHttp::requestText(const std::string& address)
     HttpAnswer answer;
     const HttpLimits limits = this->limits();
     Sink sink{&answer.body, nullptr, limits.textBytes};
-    Head head;
+    HttpHead head;
     Easy easy = openEasy(address, limits, stopped_, sink, head, kPlainOrSecure);
     if (!easy) {
         answer.error = "the HTTP layer could not start a request";
@@ -366,7 +333,9 @@ HttpAnswer CurlHttp::requestText(const std::string& address)
         answer.body.shrink_to_fit();
         return answer;
     }
-    answer.contentType = std::move(head.contentType);
+    const char* contentType = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        answer.contentType = contentType;
     answer.ok = true;
     return answer;
 }

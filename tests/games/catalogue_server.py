@@ -11,14 +11,14 @@ Site description members (all optional but "games"):
   games        [{"name", "title", "mark", "description", "files": [...],
                  "contents": {file: hex bytes}}]
   json         raw body of list.php (default: the games as a JSON array)
-  raw          {"/path?query": {"status", "body", "body_hex", "content_type",
-                                 "location", "stream"}}: "location" is sent as
+  raw          {"/path?query": {"status", "body", "encoding", "body_hex",
+                                 "content_type", "location", "stream"}}: "body"
+               is sent in "encoding" (default utf-8); "location" is sent as
                that header, "{tls}" in it replaced by the TLS port; "stream"
                {"piece", "every_ms", "length"} sends the piece again and again
                without end, every_ms apart, announcing "length" when given
-  cut          {"/path?query": "head" | "body"}: the answer to that target
-               breaks off inside its head (after "Content-Type: text/ht") or
-               after the first half of the body its Content-Length announces
+  shape        {"/path?query": shape}: the answer to that target comes in
+               that shape (SHAPES below), status, type and body as usual
   tls          {"cert", "key"}: the same site also over HTTPS on a second
                port, printed after the first on the same line
   delay_ms     added to every answer
@@ -90,7 +90,7 @@ class Site:
         if target in raw:
             r = raw[target]
             body = r.get("body", "")
-            body = bytes.fromhex(r["body_hex"]) if "body_hex" in r else body.encode("utf-8")
+            body = bytes.fromhex(r["body_hex"]) if "body_hex" in r else body.encode(r.get("encoding", "utf-8"))
             return r.get("status", 200), r.get("content_type", "text/html; charset=utf-8"), body
         url = urllib.parse.urlsplit(target)
         path = urllib.parse.unquote(url.path)
@@ -112,6 +112,38 @@ class Site:
                 if g["name"] == parts[2] and parts[3] in g.get("files", []):
                     return 200, "application/octet-stream", file_body(parts[2], parts[3])
         return 404, html, b"<html><body>404 Not Found</body></html>"
+
+
+def chunked_with_trailer(status, ctype, data):
+    return (status + ctype + b"Transfer-Encoding: chunked\r\n\r\n" + b"%x\r\n" % len(data) + data +
+            b"\r\n0\r\nHTTP/x: y\r\n\r\n")
+
+
+# The bytes of an answer in an odd shape, from its status line, its
+# Content-Type line and its body; the connection closes after them.
+SHAPES = {
+    # Breaks off inside its head, or after the first half of the body its
+    # Content-Length announces.
+    "head-cut": lambda status, ctype, data: status + b"Content-Type: text/ht",
+    "body-cut": lambda status, ctype, data: (status + ctype + b"Content-Length: %d\r\n\r\n" % len(data) +
+                                             data[:len(data) // 2]),
+    # An interim head, then the final one in lower case, broken off.
+    "continue-then-cut": lambda status, ctype, data: b"HTTP/1.1 100 Continue\r\n\r\n" + status.lower() + b"Content-Le",
+    # The whole body, with a length that is not one number.
+    "two-lengths": lambda status, ctype, data: (status + ctype + b"Content-Length: %d\r\n" % len(data) +
+                                                b"Content-Length: 40\r\n\r\n" + data),
+    "length-40abc": lambda status, ctype, data: status + ctype + b"Content-Length: 40abc\r\n\r\n" + data,
+    # The whole body, its length sent three times over, as copies of one number may be.
+    "repeated-length": lambda status, ctype, data: (status + ctype +
+                                                    b"Content-Length: %d, %d\r\n" % (len(data), len(data)) +
+                                                    b"Content-Length: 0%d\r\n\r\n" % len(data) + data),
+    # Whole answers in unusual dress: a head that ends in CR CR LF, a field
+    # named like a status line, and a trailer named so after a chunked body.
+    "cr-cr-lf": lambda status, ctype, data: status + ctype + b"Content-Length: %d\r\n\r\r\n" % len(data) + data,
+    "field-HTTP/x": lambda status, ctype, data: (status + ctype + b"HTTP/x: y\r\n" +
+                                                 b"Content-Length: %d\r\n\r\n" % len(data) + data),
+    "trailer-HTTP/x": chunked_with_trailer,
+}
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -149,16 +181,10 @@ class Handler(BaseHTTPRequestHandler):
             status, ctype, data = 200, "text/plain", body.encode("utf-8")
         else:
             status, ctype, data = site.answer(self.path)
-        cut = site.spec.get("cut", {}).get(self.path)
-        if cut == "head":
-            self.wfile.write(b"HTTP/1.1 %d OK\r\nContent-Type: text/ht" % status)
-            return
-        if cut == "body":
-            self.send_response(status)
-            self.send_header("Content-Type", ctype)
-            self.send_header("Content-Length", str(len(data)))
-            self.end_headers()
-            self.wfile.write(data[:len(data) // 2])
+        shape = site.spec.get("shape", {}).get(self.path)
+        if shape:
+            self.wfile.write(SHAPES[shape](b"HTTP/1.1 %d OK\r\n" % status,
+                                           b"Content-Type: %s\r\n" % ctype.encode("utf-8"), data))
             return
         extra = site.spec.get("raw", {}).get(self.path, {})
         self.send_response(status)

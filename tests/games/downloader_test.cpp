@@ -457,54 +457,97 @@ TEST(AllMethods, AServerThatStopsAnsweringMidWay)
     }
 }
 
-TEST(AllMethods, AnAnswerThatBreaksOffBringsNothing)
+TEST(AllMethods, AnAnswerBringsSomethingOnlyWhenWhole)
 {
-    // A arrives whole; one answer then breaks off inside its head, or after
-    // half the body its Content-Length announces: B's program, B's page, or
-    // the JSON list.
+    // A arrives whole; one answer then comes in an odd shape (the site's
+    // "shape" member): B's program, B's page, the JSON list, or the answer
+    // to a tape part the site lacks. One that breaks off, or whose
+    // Content-Length is not one number, brings nothing (a part is not taken
+    // for one the site lacks); one whose head libcurl ended, however
+    // unusually, is whole.
     const std::vector<Game> games = {CatalogueServer::plainGame("A"), CatalogueServer::plainGame("B")};
     const Strings programCut = {"@B/screen2.png скачан", "@B/B.lvt не скачан", "Игра Title B не скачана !!!"};
     const Strings pageCut = {"@B/B.lvt скачан", "@page.php?name=B не скачан", "Игра Title B не скачана !!!"};
-    struct Case {
+    const Strings partCut = {"@B/B.lvt скачан", "@B/B.lv0 не скачан", "Игра Title B не скачана !!!"};
+    struct Target {
         int method;
-        const char* target;
-        Strings linesOfB; ///< "@" stands for the site's address; none: the list broke off
+        const char* path;
+        Strings linesOfB; ///< when it brings nothing; "@" stands for the site's address; none: the list
+    };
+    const Target program1{1, "/games/B/B.lvt", programCut}, program2{2, "/games/B/B.lvt", programCut},
+        program3{3, "/games/B/B.lvt", programCut}, page{1, "/games/page.php?name=B", pageCut},
+        list{3, "/games/list.php", {}}, absentPart{3, "/games/B/B.lv0", partCut};
+    const std::vector<Target> everyTarget = {program1, program2, program3, page, list};
+    const std::vector<Target> lengthTargets = {program1, program2, program3, page, list, absentPart};
+    const char* inHead = "The answer broke off inside its headers";
+    const char* notOneLength = "The answer's Content-Length is not one number";
+    struct Case {
+        const char* shape;
+        std::vector<Target> targets;
+        const char* fault; ///< none: the answer is whole; else how the list's error begins ("": any)
     };
     const Case cases[] = {
-        {1, "/games/B/B.lvt", programCut},         {2, "/games/B/B.lvt", programCut},
-        {3, "/games/B/B.lvt", programCut},         {1, "/games/page.php?name=B", pageCut},
-        {3, "/games/list.php", {}},
+        {"head-cut", everyTarget, inHead},
+        {"body-cut", everyTarget, ""},
+        // A page that does not come already counts as none: the page is left out.
+        {"continue-then-cut", {program1, program2, program3, list}, inHead},
+        {"two-lengths", lengthTargets, notOneLength},
+        {"length-40abc", lengthTargets, notOneLength},
+        // Copies of one number are that number.
+        {"repeated-length", {program1}, nullptr},
+        {"cr-cr-lf", everyTarget, nullptr},
+        {"trailer-HTTP/x", everyTarget, nullptr},
+        // The list's charset comes after the field.
+        {"field-HTTP/x", {list}, nullptr},
     };
-    for (const char* cut : {"head", "body"}) {
-        for (const Case& c : cases) {
-            const std::string what = std::string(cut) + " " + std::to_string(c.method) + " " + c.target;
-            CatalogueServer server(games, {{"cut", {{c.target, cut}}}});
-            DownloadRun run("broken" + std::to_string(c.method));
+    // The list in windows-1251, which its Content-Type says.
+    const nlohmann::json entries = nlohmann::json::array(
+        {{{"Name", "A"}, {"FullName", "Title A"}, {"Description", "Про A"}, {"Mark", "7"}},
+         {{"Name", "B"}, {"FullName", "Title B"}, {"Description", "Про B"}, {"Mark", "7"}}});
+    const nlohmann::json listAnswer = {
+        {"body", entries.dump()}, {"encoding", "cp1251"}, {"content_type", "application/json; charset=windows-1251"}};
+    for (const Case& c : cases) {
+        for (const Target& t : c.targets) {
+            const std::string what = std::string(c.shape) + " " + std::to_string(t.method) + " " + t.path;
+            CatalogueServer server(games,
+                                   {{"shape", {{t.path, c.shape}}}, {"raw", {{"/games/list.php", listAnswer}}}});
+            DownloadRun run("shape" + std::to_string(t.method));
             run.view.json = server.address("/games/list.php");
-            run.start(c.method, server.games());
+            run.start(t.method, server.games());
             const Strings& log = run.view.log;
             EXPECT_TRUE(run.folder.filesNamed(".download").empty()) << what;
             EXPECT_TRUE(run.folder.filesNamed(".part").empty()) << what;
-            if (c.linesOfB.empty()) {
+            if (!c.fault) {
+                EXPECT_TRUE(run.view.errors.empty()) << what;
+                EXPECT_EQ(run.folder.games(), (Strings{"A", "B"})) << what;
+                EXPECT_EQ(run.folder.read("B/B.lvt"), CatalogueServer::fileBody("B", "B.lvt")) << what;
+                if (t.method == 3) {
+                    EXPECT_EQ(run.folder.read("B/B.txt"), "Title B\r\n\xCF\xF0\xEE B\r\n") << what;
+                }
+                continue;
+            }
+            if (t.linesOfB.empty()) {
                 // As a list that cannot be fetched at all: an error box, no game.
-                ASSERT_EQ(run.view.errors.size(), 1u) << what;
-                EXPECT_NE(run.view.errors[0].find(run.view.json), std::string::npos) << run.view.errors[0];
+                EXPECT_EQ(run.view.errors.size(), 1u) << what;
+                const std::string error = run.view.errors.empty() ? "" : run.view.errors[0];
+                EXPECT_EQ(error.rfind(c.fault, 0), 0u) << error;
+                EXPECT_NE(error.find(run.view.json), std::string::npos) << error;
                 EXPECT_EQ(std::count(log.begin(), log.end(), "Все !!!"), 0) << what;
                 EXPECT_TRUE(run.folder.games().empty()) << what;
                 continue;
             }
             Strings expected;
-            for (const std::string& line : c.linesOfB)
+            for (const std::string& line : t.linesOfB)
                 expected.push_back(line[0] == '@' ? server.games() + line.substr(1) : line);
             EXPECT_TRUE(inOrder(log, expected)) << what;
-            if (c.linesOfB == programCut) {
+            if (t.linesOfB == programCut) {
                 EXPECT_EQ(std::count(log.begin(), log.end(), server.games() + "B/B.lvt скачан"), 0) << what;
             }
             // The run counts A alone.
-            if (c.method == 1) {
+            if (t.method == 1) {
                 EXPECT_TRUE(inOrder(log, {"Скачали: 1 игр", "Не скачали: 1 игр", "Все !!!"})) << what;
             }
-            if (c.method == 3) {
+            if (t.method == 3) {
                 EXPECT_TRUE(inOrder(log, {"Не скачали: 1 игр", "Все !!!"})) << what;
             }
             EXPECT_TRUE(run.view.errors.empty()) << what;
