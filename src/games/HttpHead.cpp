@@ -1,4 +1,5 @@
 #include "games/HttpHead.hpp"
+#include "games/LogText.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -8,6 +9,7 @@ namespace ostrovik::games {
 namespace {
 
 constexpr const char* kLengthField = "Content-Length";
+constexpr std::size_t kQuotedFields = 3;
 
 /// Whether every comma-separated element of @p value is the decimal number
 /// in @p number (set by the first element met, without leading zeros).
@@ -49,7 +51,11 @@ std::optional<std::string> lengthNotOneNumber(CURL* easy)
             one = false;
             break;
         }
-        values += (i > 0 ? ", \"" : "\"") + std::string(field->value) + "\"";
+        // The server's words: quoted safely, and only the first few.
+        if (i < kQuotedFields)
+            values += (i > 0 ? ", \"" : "\"") + quoteInLog(field->value) + "\"";
+        else if (i == kQuotedFields)
+            values += ", ...";
         one = copiesOfOneNumber(field->value, number) && one;
     }
     if (one)
