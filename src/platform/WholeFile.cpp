@@ -1,9 +1,9 @@
 #include "platform/WholeFile.hpp"
+#include "platform/ExclusiveCreate.hpp"
 #include "platform/FileFaults.hpp"
+#include "platform/WriteAll.hpp"
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <fcntl.h>
@@ -19,22 +19,6 @@ std::string errorText(int error)
     return std::system_category().message(error);
 }
 
-/// Writes all of @p bytes; the error number, 0 when all went.
-int writeAll(int fd, std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 /// The file a write really replaces: through symbolic links to their
 /// target, so that the rename keeps the link.
 std::string resolvedTarget(const std::string& path)
@@ -45,17 +29,6 @@ std::string resolvedTarget(const std::string& path)
         return path;
     const auto target = std::filesystem::weakly_canonical(path, ec);
     return ec ? path : target.string();
-}
-
-/// A short name beside @p target that no other writer uses.
-std::string siblingName(const std::string& target)
-{
-    static std::atomic<unsigned> counter{0};
-    const auto slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    char name[40];
-    std::snprintf(name, sizeof name, ".tmp-%08x-%08x", static_cast<unsigned>(::getpid()), counter++);
-    return folder + name;
 }
 
 FileWrite writeDirectly(const std::string& path, std::string_view bytes)
@@ -95,18 +68,13 @@ FileWrite writeWholeFile(const std::string& path, std::string_view bytes, bool r
     if (exists && !S_ISREG(st.st_mode))
         return writeDirectly(target, bytes);
 
-    int fd = -1;
-    std::string temporary;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = siblingName(target);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, runnable ? 0777 : 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        result.reason = errorText(errno);
+    const CreatedFile temporary =
+        createUniqueSibling(std::filesystem::path(target).parent_path(), ".tmp-", runnable ? 0777 : 0666);
+    if (!temporary.ok()) {
+        result.reason = errorText(temporary.error);
         return result;
     }
+    const int fd = temporary.fd;
     result.created = true;
     // An old file keeps its permission bits.
     if (exists)
@@ -116,10 +84,10 @@ FileWrite writeWholeFile(const std::string& path, std::string_view bytes, bool r
         error = writeFaultFor(path);
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+    if (error == 0 && ::rename(temporary.path.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0) {
-        ::unlink(temporary.c_str());
+        ::unlink(temporary.path.c_str());
         result.reason = errorText(error);
         return result;
     }
