@@ -21,38 +21,47 @@ struct FdCloser {
     ~FdCloser() { ::close(fd); }
 };
 
+/// What openRegular() found: a descriptor of a regular file and its facts,
+/// or -1 with the status and reason saying why not.
+struct OpenedFile {
+    int fd = -1;
+    struct stat st {};
+    FileReadStatus status = FileReadStatus::Failed;
+    std::string reason;
+    bool opened = false; ///< the open went through (a Failed file failed after it)
+};
+
 /// Opens @p path for reading without waiting and judges the file opened, not
-/// the name: the descriptor of a regular file (its facts in @p st), or -1
-/// with @p status and @p reason saying why not.
-int openRegular(const std::string& path, struct stat& st, FileReadStatus& status, std::string& reason,
-                bool& opened)
+/// the name.
+OpenedFile openRegular(const std::string& path)
 {
+    OpenedFile file;
     if (const int fault = openFaultFor(path, false); fault != 0) {
-        status = fault == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
-        reason = errorText(fault);
-        return -1;
+        file.status = fault == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
+        file.reason = errorText(fault);
+        return file;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
-        reason = errorText(errno);
-        return -1;
+        file.status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
+        file.reason = errorText(errno);
+        return file;
     }
-    opened = true;
-    if (::fstat(fd, &st) != 0) {
-        status = FileReadStatus::Failed;
-        reason = errorText(errno);
+    file.opened = true;
+    if (::fstat(fd, &file.st) != 0) {
+        file.reason = errorText(errno);
         ::close(fd);
-        return -1;
+        return file;
     }
-    if (!S_ISREG(st.st_mode)) {
-        status = FileReadStatus::NotRegular;
-        reason = S_ISDIR(st.st_mode) ? errorText(EISDIR) : std::string("not a regular file");
+    if (!S_ISREG(file.st.st_mode)) {
+        file.status = FileReadStatus::NotRegular;
+        file.reason = S_ISDIR(file.st.st_mode) ? errorText(EISDIR) : std::string("not a regular file");
         ::close(fd);
-        return -1;
+        return file;
     }
-    status = FileReadStatus::Ok;
-    return fd;
+    file.status = FileReadStatus::Ok;
+    file.fd = fd;
+    return file;
 }
 
 } // namespace
@@ -60,13 +69,16 @@ int openRegular(const std::string& path, struct stat& st, FileReadStatus& status
 FileRead readRegularFile(const std::string& path, std::size_t maxBytes, WhenLonger whenLonger)
 {
     FileRead result;
-    struct stat st {};
-    const int fd = openRegular(path, st, result.status, result.reason, result.opened);
-    if (fd < 0)
+    OpenedFile file = openRegular(path);
+    result.opened = file.opened;
+    if (file.fd < 0) {
+        result.status = file.status;
+        result.reason = std::move(file.reason);
         return result;
+    }
+    const int fd = file.fd;
     FdCloser closer{fd};
-    result.status = FileReadStatus::Failed;
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const auto size = static_cast<std::uint64_t>(file.st.st_size);
     if (size > maxBytes && whenLonger == WhenLonger::Refuse) {
         result.status = FileReadStatus::TooLarge;
         result.reason = "the file holds " + std::to_string(size) + " bytes, more than "
@@ -110,8 +122,11 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, WhenLong
 
 RegularFileBuf::RegularFileBuf(const std::string& path)
 {
-    struct stat st {};
-    fd_ = openRegular(path, st, status_, reason_, opened_);
+    OpenedFile file = openRegular(path);
+    fd_ = file.fd;
+    status_ = file.status;
+    reason_ = std::move(file.reason);
+    opened_ = file.opened;
 }
 
 RegularFileBuf::~RegularFileBuf()
