@@ -16,6 +16,17 @@ std::string errorText(int error)
     return std::system_category().message(error);
 }
 
+std::string tooLargeReason(std::uint64_t size, std::uint64_t maxBytes)
+{
+    return "the file holds " + std::to_string(size) + " bytes, more than " + std::to_string(maxBytes);
+}
+
+/// For a file found longer than its size said, while it was read.
+std::string longerReason(std::uint64_t maxBytes)
+{
+    return "the file holds more than " + std::to_string(maxBytes) + " bytes";
+}
+
 struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
@@ -81,8 +92,7 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, WhenLong
     const auto size = static_cast<std::uint64_t>(file.st.st_size);
     if (size > maxBytes && whenLonger == WhenLonger::Refuse) {
         result.status = FileReadStatus::TooLarge;
-        result.reason = "the file holds " + std::to_string(size) + " bytes, more than "
-                        + std::to_string(maxBytes);
+        result.reason = tooLargeReason(size, maxBytes);
         return result;
     }
     // Read one byte past the bound, to tell a file that grew beyond it.
@@ -107,12 +117,12 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, WhenLong
     if (have > maxBytes) {
         if (whenLonger == WhenLonger::Refuse) {
             result.status = FileReadStatus::TooLarge;
-            result.reason = "the file holds more than " + std::to_string(maxBytes) + " bytes";
+            result.reason = longerReason(maxBytes);
             return result;
         }
         bytes.resize(maxBytes);
         result.status = FileReadStatus::Truncated;
-        result.reason = "the file holds more than " + std::to_string(maxBytes) + " bytes";
+        result.reason = longerReason(maxBytes);
     } else {
         result.status = FileReadStatus::Ok;
     }
@@ -120,13 +130,18 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, WhenLong
     return result;
 }
 
-RegularFileBuf::RegularFileBuf(const std::string& path)
+RegularFileBuf::RegularFileBuf(const std::string& path, std::uint64_t maxBytes) : maxBytes_(maxBytes)
 {
     OpenedFile file = openRegular(path);
     fd_ = file.fd;
     status_ = file.status;
     reason_ = std::move(file.reason);
     opened_ = file.opened;
+    const auto size = static_cast<std::uint64_t>(file.st.st_size);
+    if (fd_ >= 0 && size > maxBytes_) {
+        status_ = FileReadStatus::TooLarge;
+        reason_ = tooLargeReason(size, maxBytes_);
+    }
 }
 
 RegularFileBuf::~RegularFileBuf()
@@ -152,7 +167,18 @@ RegularFileBuf::int_type RegularFileBuf::underflow()
         }
         if (n == 0)
             return traits_type::eof();
-        setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+        // A whole buffer is read, however little is left under the bound:
+        // some of the system's files (pagemap) refuse reads of odd sizes.
+        auto have = static_cast<std::uint64_t>(n);
+        if (have > maxBytes_ - bytesRead_) {
+            have = maxBytes_ - bytesRead_;
+            status_ = FileReadStatus::TooLarge;
+            reason_ = longerReason(maxBytes_);
+            if (have == 0)
+                return traits_type::eof();
+        }
+        bytesRead_ += have;
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + have);
         return traits_type::to_int_type(*gptr());
     }
 }
