@@ -1,7 +1,7 @@
 #include "files/NewFile.hpp"
+#include "platform/WriteAll.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -128,19 +128,10 @@ std::string writeNewFile(const std::filesystem::path& wanted, std::span<const st
                                  systemReason(made.error));
     NewFile& file = made.files.front();
     const int fd = file.takeFd();
-    std::FILE* f = ::fdopen(fd, "wb");
-    int err = errno;
-    if (!f)
-        ::close(fd);
-    bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f) {
+    int err = platform::writeAll(fd, std::as_bytes(bytes));
+    if (::close(fd) != 0 && err == 0)
         err = errno;
-        const bool closed = std::fclose(f) == 0;
-        if (written && !closed)
-            err = errno;
-        written = written && closed;
-    }
-    if (!written) {
+    if (err != 0) {
         const std::string path = file.path().string();
         file.remove();
         throw std::runtime_error("Cannot write the " + std::string(what) + " " + path + ": " + systemReason(err));
