@@ -20,10 +20,12 @@ namespace ostrovik::files::avi {
 
 namespace {
 
-/// Bytes gathered before they are written, as the library's own file
-/// writing gathers them: a file on a full disk fails at the frame that
-/// fills this, or when it is completed.
-constexpr int kIoBufferSize = 256 * 1024;
+/// Bytes gathered before they are written: 32 KB, as the library's own file
+/// writing gathers them. A crash loses what the buffer holds, so it is kept
+/// small; an uncompressed frame (192 KB) goes to the file as it is added. A
+/// file on a full disk fails at the frame that fills this, or when it is
+/// completed.
+constexpr int kIoBufferSize = 32 * 1024;
 
 // The file's bytes go through our own descriptor: written whole, or the
 // system's reason.
