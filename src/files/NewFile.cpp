@@ -1,12 +1,12 @@
 #include "files/NewFile.hpp"
+#include "platform/ExclusiveCreate.hpp"
+#include "platform/WriteAll.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,30 +91,30 @@ void NewFile::remove()
 NewFiles createNewFiles(const std::vector<std::filesystem::path>& wanted)
 {
     NewFiles made;
-    for (int n = 1; n <= kMaxSameSecond; ++n) {
-        made.files.clear();
-        bool taken = false;
-        for (const std::filesystem::path& w : wanted) {
-            const std::filesystem::path path = numbered(w, n);
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0) {
-                made.error = errno;
-                made.failed = path;
-                taken = made.error == EEXIST;
-                break;
-            }
-            made.files.emplace_back(path, fd);
+    int number = 1;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        // The first name's number is the set's; a later name moves on past
+        // it only where a file stands under it already.
+        const int from = number;
+        int tried = from;
+        platform::CreatedFile created = platform::createExclusive(
+            [&](int attempt) {
+                tried = from + attempt;
+                return numbered(wanted[i], tried).string();
+            },
+            kMaxSameSecond);
+        if (!created.ok()) {
+            made.error = created.error;
+            made.failed = created.path;
+            // Whatever was made goes: the set is whole or not made at all.
+            for (NewFile& f : made.files)
+                f.remove();
+            made.files.clear();
+            return made;
         }
-        if (made.error == 0)
-            return made;
-        // Whatever this round made goes: its names do not all match.
-        for (NewFile& f : made.files)
-            f.remove();
-        made.files.clear();
-        if (!taken)
-            return made;
-        if (n < kMaxSameSecond)
-            made.error = 0;
+        if (i == 0)
+            number = tried;
+        made.files.emplace_back(created.path, created.fd);
     }
     return made;
 }
@@ -128,19 +128,10 @@ std::string writeNewFile(const std::filesystem::path& wanted, std::span<const st
                                  systemReason(made.error));
     NewFile& file = made.files.front();
     const int fd = file.takeFd();
-    std::FILE* f = ::fdopen(fd, "wb");
-    int err = errno;
-    if (!f)
-        ::close(fd);
-    bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f) {
+    int err = platform::writeAll(fd, std::as_bytes(bytes));
+    if (::close(fd) != 0 && err == 0)
         err = errno;
-        const bool closed = std::fclose(f) == 0;
-        if (written && !closed)
-            err = errno;
-        written = written && closed;
-    }
-    if (!written) {
+    if (err != 0) {
         const std::string path = file.path().string();
         file.remove();
         throw std::runtime_error("Cannot write the " + std::string(what) + " " + path + ": " + systemReason(err));

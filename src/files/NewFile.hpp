@@ -52,9 +52,11 @@ struct NewFiles {
 /// would take the first one's name: instead it gets "_2" (then "_3" …)
 /// before its extension. Creates one new file for each of @p wanted, each by
 /// an exclusive create, so that no file that exists is opened, let alone cut,
-/// and two at once cannot take the same name. When any of the names is taken
-/// all get the same number, so names made together keep matching. On a
-/// failure nothing is left created.
+/// and two at once cannot take the same name. The first name's number is the
+/// set's: the others take the same one, so names made together match, unless
+/// a file already stands under it (a work file a killed program left), when
+/// that one name moves on to its own next free number. On a failure nothing
+/// is left created.
 NewFiles createNewFiles(const std::vector<std::filesystem::path>& wanted);
 
 /// Writes @p bytes as a new file named @p wanted, numbered as createNewFiles

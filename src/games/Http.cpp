@@ -1,13 +1,14 @@
 #include "games/Http.hpp"
 #include "games/HttpHead.hpp"
+#include "platform/ExclusiveCreate.hpp"
+#include "platform/WriteAll.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <fcntl.h>
+#include <span>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -37,14 +38,10 @@ struct ListDeleter {
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using List = std::unique_ptr<curl_slist, ListDeleter>;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 /// Where a transfer's body goes, and how much of it may come.
 struct Sink {
     std::string* text = nullptr;
-    std::FILE* file = nullptr;
+    const int* fd = nullptr; ///< or the descriptor of the file it goes to
     std::size_t limit = 0;
     std::size_t received = 0;
     bool overLimit = false;
@@ -73,7 +70,7 @@ size_t receive(char* data, size_t size, size_t count, void* user)
     sink.received += n;
     if (sink.text)
         sink.text->append(data, n);
-    else if (std::fwrite(data, 1, n, sink.file) != n)
+    else if (platform::writeAll(*sink.fd, std::as_bytes(std::span(data, n))) != 0)
         return 0;
     return n;
 }
@@ -140,30 +137,6 @@ Easy openEasy(const std::string& url, const HttpLimits& limits, const std::atomi
 bool tooLarge(CURLcode result, const Sink& sink)
 {
     return sink.overLimit || result == CURLE_FILESIZE_EXCEEDED;
-}
-
-/// A short name in @p folder that no other file has, created empty for
-/// writing: ".part-" and two numbers of eight hexadecimal digits, whatever
-/// the length of the target's own name.
-std::FILE* createTemporary(const std::filesystem::path& folder, std::string& name)
-{
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char leaf[32];
-        std::snprintf(leaf, sizeof leaf, ".part-%08x-%08x", static_cast<unsigned>(::getpid()), serial++);
-        name = (folder / leaf).string();
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            if (std::FILE* file = ::fdopen(fd, "wb"))
-                return file;
-            ::close(fd);
-            ::unlink(name.c_str());
-            return nullptr;
-        }
-        if (errno != EEXIST)
-            return nullptr;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -258,7 +231,6 @@ FileFetch CurlHttp::fetchFile(const std::string& address, const std::string& fil
     namespace fs = std::filesystem;
     if (stopped_)
         return FileFetch::Failed;
-    std::string part;
     const HttpLimits limits = this->limits();
     Sink sink{nullptr, nullptr, limits.fileBytes(fileName)};
     HttpHead head;
@@ -268,21 +240,20 @@ FileFetch CurlHttp::fetchFile(const std::string& address, const std::string& fil
     CURL* c = easy.get();
     CURLcode result = CURLE_WRITE_ERROR;
     long status = 0;
-    {
-        std::unique_ptr<std::FILE, FileCloser> out(createTemporary(fs::path(fileName).parent_path(), part));
-        if (!out)
-            return FileFetch::Failed;
-        sink.file = out.get();
-        sink.only2xx = c;
-        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-        result = curl_easy_perform(c);
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-        if (std::fflush(out.get()) != 0 || std::ferror(out.get()))
-            result = CURLE_WRITE_ERROR;
-        if (std::fclose(out.release()) != 0)
-            result = CURLE_WRITE_ERROR;
-    }
+    // The body goes to a new file beside the target, renamed into place only
+    // when it is whole.
+    const platform::CreatedFile out = platform::createUniqueSibling(fs::path(fileName).parent_path(), ".part-");
+    if (!out.ok())
+        return FileFetch::Failed;
+    const std::string& part = out.path;
+    sink.fd = &out.fd;
+    sink.only2xx = c;
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    result = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (::close(out.fd) != 0)
+        result = CURLE_WRITE_ERROR;
     std::error_code ec;
     const bool success = status >= 200 && status < 300;
     if (result == CURLE_OK && success && !brokenOff(c, head, sink)) {

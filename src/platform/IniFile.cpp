@@ -1,7 +1,8 @@
 #include "platform/IniFile.hpp"
+#include "platform/ExclusiveCreate.hpp"
 #include "platform/FileFaults.hpp"
+#include "platform/WriteAll.hpp"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -14,7 +15,14 @@ namespace ostrovik::platform {
 
 namespace {
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadStatus { Ok, Missing, Failed };
+
+/// What readWholeFile() found.
+struct IniRead {
+    ReadStatus status = ReadStatus::Failed;
+    std::string bytes;
+    std::string reason; ///< why it Failed, in words
+};
 
 std::string errorText(int error)
 {
@@ -26,30 +34,35 @@ std::string tooLargeReason()
     return "the file is larger than " + std::to_string(kMaxIniFileBytes / 1024) + " KB";
 }
 
-ReadResult readWholeFile(const std::filesystem::path& path, std::string& out, std::string& reason)
+IniRead readWholeFile(const std::filesystem::path& path)
 {
+    IniRead read;
+    const auto fail = [&read](std::string reason) {
+        read.status = ReadStatus::Failed;
+        read.reason = std::move(reason);
+        read.bytes.clear();
+        return read;
+    };
     // Non-blocking, so that a FIFO in the file's place cannot hold the program up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) {
-            return ReadResult::Missing;
+            read.status = ReadStatus::Missing;
+            return read;
         }
-        reason = errorText(errno);
-        return ReadResult::Failed;
+        return fail(errorText(errno));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        reason = S_ISDIR(st.st_mode) ? errorText(EISDIR) : std::string("not a regular file");
         ::close(fd);
-        return ReadResult::Failed;
+        return fail(S_ISDIR(st.st_mode) ? errorText(EISDIR) : std::string("not a regular file"));
     }
     // The size is known before a byte is read: a huge file costs nothing.
     if (static_cast<std::uint64_t>(st.st_size) > kMaxIniFileBytes) {
-        reason = tooLargeReason();
         ::close(fd);
-        return ReadResult::Failed;
+        return fail(tooLargeReason());
     }
-    out.clear();
+    std::string& out = read.bytes;
     // One allocation: the bytes are appended without moving the ones before.
     out.reserve(static_cast<std::size_t>(st.st_size) + 1);
     char buffer[65536];
@@ -59,37 +72,22 @@ ReadResult readWholeFile(const std::filesystem::path& path, std::string& out, st
             if (errno == EINTR) {
                 continue;
             }
-            reason = errorText(errno);
+            const int error = errno;
             ::close(fd);
-            return ReadResult::Failed;
+            return fail(errorText(error));
         }
         if (n == 0) {
             break;
         }
         out.append(buffer, static_cast<std::size_t>(n));
         if (out.size() > kMaxIniFileBytes) { // it grew while being read
-            reason = tooLargeReason();
             ::close(fd);
-            return ReadResult::Failed;
+            return fail(tooLargeReason());
         }
     }
     ::close(fd);
-    return ReadResult::Ok;
-}
-
-bool writeAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    read.status = ReadStatus::Ok;
+    return read;
 }
 
 // The file a write really replaces: through a symbolic link to its target, so
@@ -111,45 +109,41 @@ std::filesystem::path writeTarget(const std::filesystem::path& path)
 std::string IniFile::readIni(std::string_view section, std::string_view key,
                              std::string_view defaultValue) const
 {
-    std::string bytes;
-    std::string reason;
-    if (readWholeFile(path_, bytes, reason) != ReadResult::Ok) {
+    const IniRead read = readWholeFile(path_);
+    if (read.status != ReadStatus::Ok) {
         return std::string(defaultValue);
     }
-    return IniDocument::find(bytes, section, key).value_or(std::string(defaultValue));
+    return IniDocument::find(read.bytes, section, key).value_or(std::string(defaultValue));
 }
 
 IniStatus IniFile::load(IniDocument& document) const
 {
-    std::string bytes;
-    std::string reason;
-    switch (readWholeFile(path_, bytes, reason)) {
-    case ReadResult::Ok:
-        document = IniDocument(bytes);
+    const IniRead read = readWholeFile(path_);
+    switch (read.status) {
+    case ReadStatus::Ok:
+        document = IniDocument(read.bytes);
         return {};
-    case ReadResult::Missing:
+    case ReadStatus::Missing:
         document = IniDocument();
         return {};
-    case ReadResult::Failed:
+    case ReadStatus::Failed:
         break;
     }
-    return IniStatus::failure(reason);
+    return IniStatus::failure(read.reason);
 }
 
 IniStatus IniFile::writeIni(std::string_view section, std::string_view key, std::string_view value) const
 {
-    std::string before;
-    std::string reason;
-    const ReadResult read = readWholeFile(path_, before, reason);
-    if (read == ReadResult::Failed) {
+    const IniRead read = readWholeFile(path_);
+    if (read.status == ReadStatus::Failed) {
         // Writing now would replace a file we could not read: keep it.
-        return IniStatus::failure(reason);
+        return IniStatus::failure(read.reason);
     }
-    IniDocument document(before);
+    IniDocument document(read.bytes);
     if (IniStatus set = document.set(section, key, value); !set) {
         return set;
     }
-    if (read == ReadResult::Ok && document.bytes() == before) {
+    if (read.status == ReadStatus::Ok && document.bytes() == read.bytes) {
         return {};
     }
     return save(document);
@@ -157,10 +151,7 @@ IniStatus IniFile::writeIni(std::string_view section, std::string_view key, std:
 
 IniStatus IniFile::save(const IniDocument& document) const
 {
-    static std::atomic<unsigned> counter{0};
     const std::filesystem::path target = writeTarget(path_);
-    std::filesystem::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid()) + '.' + std::to_string(counter++);
 
     // The rename would replace a file the user may not write, or one marked
     // read-only even for the superuser: such a file is left alone.
@@ -180,27 +171,31 @@ IniStatus IniFile::save(const IniDocument& document) const
     if (const int refused = openFaultFor(target.string(), true)) {
         return IniStatus::failure(errorText(refused));
     }
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return IniStatus::failure(errorText(errno));
+    const CreatedFile temp = createUniqueSibling(target.parent_path(), ".tmp-");
+    if (!temp.ok()) {
+        return IniStatus::failure(errorText(temp.error));
     }
+    const int fd = temp.fd;
     if (exists) {
         // Keep the permissions the file had; the new one gets them before it is visible.
         ::fchmod(fd, old.st_mode & 07777);
     }
     const std::string bytes = document.bytes();
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
+    int error = writeAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    bool ok = error == 0;
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (ok && ::rename(temp.path.c_str(), target.c_str()) != 0) {
         ok = false;
         error = errno;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlink(temp.path.c_str());
         return IniStatus::failure(errorText(error));
     }
     return {};

@@ -16,43 +16,63 @@ std::string errorText(int error)
     return std::system_category().message(error);
 }
 
+std::string tooLargeReason(std::uint64_t size, std::uint64_t maxBytes)
+{
+    return "the file holds " + std::to_string(size) + " bytes, more than " + std::to_string(maxBytes);
+}
+
+/// For a file found longer than its size said, while it was read.
+std::string longerReason(std::uint64_t maxBytes)
+{
+    return "the file holds more than " + std::to_string(maxBytes) + " bytes";
+}
+
 struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
 };
 
+/// What openRegular() found: a descriptor of a regular file and its facts,
+/// or -1 with the status and reason saying why not.
+struct OpenedFile {
+    int fd = -1;
+    struct stat st {};
+    FileReadStatus status = FileReadStatus::Failed;
+    std::string reason;
+    bool opened = false; ///< the open went through (a Failed file failed after it)
+};
+
 /// Opens @p path for reading without waiting and judges the file opened, not
-/// the name: the descriptor of a regular file (its facts in @p st), or -1
-/// with @p status and @p reason saying why not.
-int openRegular(const std::string& path, struct stat& st, FileReadStatus& status, std::string& reason,
-                bool& opened)
+/// the name.
+OpenedFile openRegular(const std::string& path)
 {
+    OpenedFile file;
     if (const int fault = openFaultFor(path, false); fault != 0) {
-        status = fault == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
-        reason = errorText(fault);
-        return -1;
+        file.status = fault == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
+        file.reason = errorText(fault);
+        return file;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
-        reason = errorText(errno);
-        return -1;
+        file.status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
+        file.reason = errorText(errno);
+        return file;
     }
-    opened = true;
-    if (::fstat(fd, &st) != 0) {
-        status = FileReadStatus::Failed;
-        reason = errorText(errno);
+    file.opened = true;
+    if (::fstat(fd, &file.st) != 0) {
+        file.reason = errorText(errno);
         ::close(fd);
-        return -1;
+        return file;
     }
-    if (!S_ISREG(st.st_mode)) {
-        status = FileReadStatus::NotRegular;
-        reason = S_ISDIR(st.st_mode) ? errorText(EISDIR) : std::string("not a regular file");
+    if (!S_ISREG(file.st.st_mode)) {
+        file.status = FileReadStatus::NotRegular;
+        file.reason = S_ISDIR(file.st.st_mode) ? errorText(EISDIR) : std::string("not a regular file");
         ::close(fd);
-        return -1;
+        return file;
     }
-    status = FileReadStatus::Ok;
-    return fd;
+    file.status = FileReadStatus::Ok;
+    file.fd = fd;
+    return file;
 }
 
 } // namespace
@@ -60,17 +80,19 @@ int openRegular(const std::string& path, struct stat& st, FileReadStatus& status
 FileRead readRegularFile(const std::string& path, std::size_t maxBytes, WhenLonger whenLonger)
 {
     FileRead result;
-    struct stat st {};
-    const int fd = openRegular(path, st, result.status, result.reason, result.opened);
-    if (fd < 0)
+    OpenedFile file = openRegular(path);
+    result.opened = file.opened;
+    if (file.fd < 0) {
+        result.status = file.status;
+        result.reason = std::move(file.reason);
         return result;
+    }
+    const int fd = file.fd;
     FdCloser closer{fd};
-    result.status = FileReadStatus::Failed;
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const auto size = static_cast<std::uint64_t>(file.st.st_size);
     if (size > maxBytes && whenLonger == WhenLonger::Refuse) {
         result.status = FileReadStatus::TooLarge;
-        result.reason = "the file holds " + std::to_string(size) + " bytes, more than "
-                        + std::to_string(maxBytes);
+        result.reason = tooLargeReason(size, maxBytes);
         return result;
     }
     // Read one byte past the bound, to tell a file that grew beyond it.
@@ -95,12 +117,12 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, WhenLong
     if (have > maxBytes) {
         if (whenLonger == WhenLonger::Refuse) {
             result.status = FileReadStatus::TooLarge;
-            result.reason = "the file holds more than " + std::to_string(maxBytes) + " bytes";
+            result.reason = longerReason(maxBytes);
             return result;
         }
         bytes.resize(maxBytes);
         result.status = FileReadStatus::Truncated;
-        result.reason = "the file holds more than " + std::to_string(maxBytes) + " bytes";
+        result.reason = longerReason(maxBytes);
     } else {
         result.status = FileReadStatus::Ok;
     }
@@ -108,10 +130,18 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, WhenLong
     return result;
 }
 
-RegularFileBuf::RegularFileBuf(const std::string& path)
+RegularFileBuf::RegularFileBuf(const std::string& path, std::uint64_t maxBytes) : maxBytes_(maxBytes)
 {
-    struct stat st {};
-    fd_ = openRegular(path, st, status_, reason_, opened_);
+    OpenedFile file = openRegular(path);
+    fd_ = file.fd;
+    status_ = file.status;
+    reason_ = std::move(file.reason);
+    opened_ = file.opened;
+    const auto size = static_cast<std::uint64_t>(file.st.st_size);
+    if (fd_ >= 0 && size > maxBytes_) {
+        status_ = FileReadStatus::TooLarge;
+        reason_ = tooLargeReason(size, maxBytes_);
+    }
 }
 
 RegularFileBuf::~RegularFileBuf()
@@ -137,7 +167,18 @@ RegularFileBuf::int_type RegularFileBuf::underflow()
         }
         if (n == 0)
             return traits_type::eof();
-        setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+        // A whole buffer is read, however little is left under the bound:
+        // some of the system's files (pagemap) refuse reads of odd sizes.
+        auto have = static_cast<std::uint64_t>(n);
+        if (have > maxBytes_ - bytesRead_) {
+            have = maxBytes_ - bytesRead_;
+            status_ = FileReadStatus::TooLarge;
+            reason_ = longerReason(maxBytes_);
+            if (have == 0)
+                return traits_type::eof();
+        }
+        bytesRead_ += have;
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + have);
         return traits_type::to_int_type(*gptr());
     }
 }

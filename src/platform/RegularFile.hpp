@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <streambuf>
 #include <string>
 
@@ -40,16 +41,20 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes,
 /// A regular file read as a stream, for files too long to hold whole: opened
 /// and judged as readRegularFile() opens and judges, so a FIFO, a device or a
 /// folder in its place is refused before a byte is read and never waited on.
-/// Obeys the installed open-fault hook.
+/// At most @p maxBytes of it are read, for a file may say it holds nothing
+/// and give without end (/proc/self/pagemap). Obeys the installed open-fault
+/// hook.
 class RegularFileBuf final : public std::streambuf {
 public:
-    explicit RegularFileBuf(const std::string& path);
+    RegularFileBuf(const std::string& path, std::uint64_t maxBytes);
     ~RegularFileBuf() override;
     RegularFileBuf(const RegularFileBuf&) = delete;
     RegularFileBuf& operator=(const RegularFileBuf&) = delete;
 
     /// Ok while the file is open and read without fault; else Missing,
-    /// NotRegular or Failed (also when a read failed half-way), with reason().
+    /// NotRegular, TooLarge (its size says more than the bound, or the first
+    /// maxBytes have been read and more came) or Failed (also when a read
+    /// failed half-way), with reason().
     FileReadStatus status() const { return status_; }
     const std::string& reason() const { return reason_; }
     /// The open went through (a Failed file failed after it).
@@ -63,6 +68,8 @@ private:
     FileReadStatus status_ = FileReadStatus::Failed;
     std::string reason_;
     bool opened_ = false;
+    std::uint64_t maxBytes_;
+    std::uint64_t bytesRead_ = 0;
     std::array<char, 65536> buffer_{};
 };
 

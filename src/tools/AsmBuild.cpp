@@ -170,7 +170,7 @@ void AsmBuild::copyListingErrors(const std::string& listingName)
 {
     // The file opened is judged, never the name, and never waited on: a FIFO
     // put under the name after the build would hold the window up.
-    platform::RegularFileBuf listing(listingName);
+    platform::RegularFileBuf listing(listingName, kMaxListingBytes);
     if (listing.status() == platform::FileReadStatus::Missing)
         return;
     if (listing.status() != platform::FileReadStatus::Ok) {

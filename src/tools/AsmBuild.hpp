@@ -68,6 +68,11 @@ public:
     /// holds its listing, some fifteen times the source, in memory, which a
     /// source of tens of megabytes makes gigabytes.
     static constexpr std::size_t kMaxSourceBytes = 1 << 20;
+    /// The longest listing read for its errors. The largest source makes a
+    /// listing of some fifteen times its size; what goes on past this bound
+    /// under the listing's name (a link to /proc/self/pagemap, say) is no
+    /// listing, and its reading ends with a message.
+    static constexpr std::size_t kMaxListingBytes = 256 << 20;
 
     /// The log quotes at most this many bytes of a listing line ("..." marks
     /// a cut), so that one enormous line cannot stall the log's layout.

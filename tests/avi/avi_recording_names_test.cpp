@@ -54,25 +54,26 @@ std::string contentsOf(const fs::path& file)
 TEST(AviRecordingTest, RecordingsInOneSecondAllSurvive)
 {
     // Recordings named with one stamp, three of them running at once, by
-    // either road, where a file of that name and someone else's work file of
-    // the second name already stand: each takes its own number, a work file
-    // the same number as its recording, and nothing that stood is touched.
+    // either road, where a file of that name and the work file a killed copy
+    // left under the second name already stand: each takes its own number, a
+    // work file its recording's number where it is free, and nothing that
+    // stood is touched.
     TempFolder dir;
     const std::string stamp = "08_12_2026_23_59_01";
     const fs::path screen = dir.path() / "ScreenAVI";
     fs::create_directories(screen);
     const fs::path kept = screen / ("avi_" + stamp + ".avi");
-    const fs::path foreignWork = dir.path() / ("avi_TMP_" + stamp + "_2.avi");
+    const fs::path leftoverWork = dir.path() / ("avi_TMP_" + stamp + "_2.avi");
     std::ofstream(kept) << "an earlier recording";
-    std::ofstream(foreignWork) << "another copy's work file";
+    std::ofstream(leftoverWork) << "a killed copy's work file";
 
     const struct {
         bool onTheFly;
         const char* name;   // what it is saved as
         const char* work;   // its work file, while it runs
     } cases[] = {
-        {false, "_3", "_3"}, // _2 would not match its work file's name
-        {true, "_2", nullptr},
+        {false, "_2", "_3"}, // the leftover moves only the work file on
+        {true, "_3", nullptr},
         {false, "_4", "_4"},
         {true, "_5", nullptr}, // started after the first has ended
     };
@@ -114,11 +115,11 @@ TEST(AviRecordingTest, RecordingsInOneSecondAllSurvive)
     writers.clear();
 
     EXPECT_EQ(contentsOf(kept), "an earlier recording");
-    EXPECT_EQ(contentsOf(foreignWork), "another copy's work file");
+    EXPECT_EQ(contentsOf(leftoverWork), "a killed copy's work file");
     std::set<std::string> left;
     for (const auto& e : fs::directory_iterator(dir.path()))
         left.insert(e.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{"ScreenAVI", foreignWork.filename().string()})) << "work files gone";
+    EXPECT_EQ(left, (std::set<std::string>{"ScreenAVI", leftoverWork.filename().string()})) << "work files gone";
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const fs::path file = screen / ("avi_" + stamp + cases[i].name + ".avi");
         SCOPED_TRACE(file.filename().string());

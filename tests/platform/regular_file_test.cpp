@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ostrovik::platform;
 
@@ -50,7 +52,7 @@ TEST(RegularFile, ReadsOnlyRegularFilesUpToTheBound)
     EXPECT_EQ(readRegularFile((folder / "folder").string(), 10).reason, "Is a directory");
 }
 
-TEST(RegularFile, StreamsOnlyRegularFiles)
+TEST(RegularFile, StreamsOnlyRegularFilesUpToTheBound)
 {
     ostrovik::test::TempFolder folder("regular-file");
     std::string big(200'000, 'x');
@@ -58,28 +60,41 @@ TEST(RegularFile, StreamsOnlyRegularFiles)
     folder.put("big", big);
     std::filesystem::create_directory(folder / "folder");
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
-    const struct {
+    struct Case {
         const char* what;
         std::string path;
+        std::uint64_t maxBytes;
         FileReadStatus status;
-        std::string bytes;
-    } cases[] = {
-        {"read in pieces, every byte", "big", FileReadStatus::Ok, big},
-        {"missing", "none", FileReadStatus::Missing, ""},
-        {"folder", "folder", FileReadStatus::NotRegular, ""},
-        {"FIFO with no writer does not hang", "fifo", FileReadStatus::NotRegular, ""},
-        {"endless device", "/dev/zero", FileReadStatus::NotRegular, ""},
+        std::size_t handed; // bytes the stream gives, the file's first ones
     };
+    std::vector<Case> cases = {
+        {"read in pieces, every byte up to the bound", "big", big.size(), FileReadStatus::Ok, big.size()},
+        {"a byte more than the bound is refused by its size", "big", big.size() - 1, FileReadStatus::TooLarge, 0},
+        {"a file that says it is empty and holds more", "/proc/self/maps", 64, FileReadStatus::TooLarge, 64},
+        {"missing", "none", 1 << 20, FileReadStatus::Missing, 0},
+        {"folder", "folder", 1 << 20, FileReadStatus::NotRegular, 0},
+        {"FIFO with no writer does not hang", "fifo", 1 << 20, FileReadStatus::NotRegular, 0},
+        {"endless device", "/dev/zero", 1 << 20, FileReadStatus::NotRegular, 0},
+    };
+    // Endless and read only in whole records, where the system lets us read it.
+    if (const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::close(fd);
+        cases.push_back({"a file that says it is empty and gives without end", "/proc/self/pagemap", 100'000,
+                         FileReadStatus::TooLarge, 100'000});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RegularFileBuf file(c.path.starts_with('/') ? c.path : (folder / c.path).string());
+        RegularFileBuf file(c.path.starts_with('/') ? c.path : (folder / c.path).string(), c.maxBytes);
         const std::string bytes((std::istreambuf_iterator<char>(&file)), std::istreambuf_iterator<char>());
         EXPECT_EQ(file.status(), c.status);
-        EXPECT_TRUE(bytes == c.bytes);
+        EXPECT_EQ(bytes.size(), c.handed);
+        if (c.path == "big") {
+            EXPECT_TRUE(bytes == big.substr(0, c.handed));
+        }
         EXPECT_EQ(file.reason().empty(), c.status == FileReadStatus::Ok);
     }
     ScopedOpenFault fault([](const std::string&, bool) { return EACCES; });
-    RegularFileBuf refused((folder / "big").string());
+    RegularFileBuf refused((folder / "big").string(), big.size());
     EXPECT_EQ(refused.status(), FileReadStatus::Failed);
     EXPECT_EQ(refused.reason(), "Permission denied");
 }

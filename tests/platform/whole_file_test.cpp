@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <sys/stat.h>
 
 #include "platform/FileFaults.hpp"
 #include "platform/RegularFile.hpp"
 #include "platform/WholeFile.hpp"
+#include "support/FifoOtherEnd.hpp"
 #include "support/TempFolder.hpp"
 
 using namespace ostrovik::platform;
@@ -67,21 +70,82 @@ TEST(WholeFile, AFullDeviceFailsAndStaysWhereItIs)
     EXPECT_TRUE(fs::exists("/dev/full"));
 }
 
-TEST(WholeFile, APipeWithoutReaderIsRefusedAtOnceAndALinkIsKept)
+TEST(WholeFile, APipeIsRefusedWholeAndEveryLinkIsKept)
 {
-    ostrovik::test::TempFolder folder("whole-file");
-    const auto fifo = folder / "font.fnt";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const FileWrite toPipe = writeWholeFile(fifo.string(), "abc");
-    EXPECT_FALSE(toPipe.ok);
-    EXPECT_EQ(toPipe.reason, "No such device or address");
-    EXPECT_TRUE(fs::is_fifo(fifo));
+    // More than a pipe holds, so that a writer cut off by a FIFO's full pipe
+    // would show in what its reader got.
+    const std::string bytes(1 << 20, 'n');
+    struct Link {
+        const char* name;
+        const char* target; // "{folder}" stands for the test folder's absolute path
+    };
+    struct Case {
+        const char* what;
+        std::vector<Link> links;
+        const char* fifo;    // a FIFO made under this name, or nothing
+        bool reader;         // a reader holds the FIFO open
+        const char* name;    // written through this name
+        const char* written; // the file that then holds the bytes, or nothing
+        const char* reason;  // "{folder}" as above
+    };
+    const Case cases[] = {
+        {"a FIFO without a reader", {}, "font.fnt", false, "font.fnt", nullptr, "Is a FIFO, not a regular file"},
+        {"a FIFO with a reader gets no part of the file", {}, "font.fnt", true, "font.fnt", nullptr,
+         "Is a FIFO, not a regular file"},
+        {"a link to a FIFO with a reader", {{"link.fnt", "font.fnt"}}, "font.fnt", true, "link.fnt", nullptr,
+         "Is a FIFO, not a regular file"},
+        {"a link to an old file", {{"link.fnt", "real.fnt"}}, nullptr, false, "link.fnt", "real.fnt", ""},
+        {"a relative link to no file yet", {{"link.fnt", "sub/new.fnt"}}, nullptr, false, "link.fnt",
+         "sub/new.fnt", ""},
+        {"an absolute link to no file yet", {{"link.fnt", "{folder}/sub/new.fnt"}}, nullptr, false, "link.fnt",
+         "sub/new.fnt", ""},
+        {"a chain, each relative to its own folder", {{"link.fnt", "sub/hop.fnt"}, {"sub/hop.fnt", "../far.fnt"}},
+         nullptr, false, "link.fnt", "far.fnt", ""},
+        {"a link into a folder that does not exist", {{"link.fnt", "none/new.fnt"}}, nullptr, false, "link.fnt",
+         nullptr, "The link leads to {folder}/none/new.fnt, whose folder does not exist"},
+        {"a loop of links", {{"link.fnt", "loop.fnt"}, {"loop.fnt", "link.fnt"}}, nullptr, false, "link.fnt",
+         nullptr, "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ostrovik::test::TempFolder folder("whole-file");
+        const auto inFolder = [&folder](std::string text) {
+            if (const auto at = text.find("{folder}"); at != std::string::npos)
+                text.replace(at, 8, folder.path().string());
+            return text;
+        };
+        fs::create_directory(folder / "sub");
+        folder.put("real.fnt", "old");
+        for (const Link& link : c.links)
+            fs::create_symlink(inFolder(link.target), folder / link.name);
+        std::optional<ostrovik::test::StandingReader> reader;
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo((folder / c.fifo).c_str(), 0600), 0);
+            if (c.reader) {
+                ASSERT_TRUE(reader.emplace((folder / c.fifo).string()).ok());
+            }
+        }
 
-    folder.put("real.fnt", "old");
-    fs::create_symlink("real.fnt", folder / "link.fnt");
-    ASSERT_TRUE(writeWholeFile((folder / "link.fnt").string(), "new").ok);
-    EXPECT_TRUE(fs::is_symlink(folder / "link.fnt"));
-    EXPECT_EQ(readRegularFile((folder / "real.fnt").string(), 10).bytes, "new");
+        const FileWrite written = writeWholeFile((folder / c.name).string(), bytes);
+        EXPECT_EQ(written.ok, c.written != nullptr);
+        EXPECT_EQ(written.reason, inFolder(c.reason));
+        if (reader) {
+            EXPECT_EQ(reader->whatCame().size(), 0u) << "bytes reached the reader";
+        }
+        if (c.fifo) {
+            EXPECT_TRUE(fs::is_fifo(folder / c.fifo));
+        }
+        for (const Link& link : c.links)
+            EXPECT_TRUE(fs::is_symlink(folder / link.name)) << link.name;
+        if (c.written) {
+            EXPECT_TRUE(readRegularFile((folder / c.written).string(), bytes.size()).bytes == bytes);
+        }
+        // Nothing stands but what the case made (the folder sub, real.fnt,
+        // its links and FIFO) and a file newly written.
+        const bool fresh = c.written && std::string_view(c.written) != "real.fnt";
+        EXPECT_EQ(std::distance(fs::recursive_directory_iterator(folder.path()), fs::recursive_directory_iterator()),
+                  static_cast<std::ptrdiff_t>(2 + c.links.size() + (c.fifo ? 1 : 0) + (fresh ? 1 : 0)));
+    }
 }
 
 TEST(WholeFile, RunnableFilesMayBeExecuted)

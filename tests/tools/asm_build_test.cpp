@@ -311,6 +311,16 @@ TEST(AsmBuild, StepsThatFail)
              r.effect = [] { return RunResult{false, "Exec format error", 0}; };
          },
          5, true, "Exec format error"},
+        {"a listing longer than any the assembler writes",
+         [](WorkbenchFolder& f, RecordingHost&, StandInRunner& r) {
+             // Sparse: it costs the disk nothing.
+             r.effect = [listing = f.path() / "Assembler" / "temp.lst"] {
+                 std::ofstream(listing).close();
+                 fs::resize_file(listing, AsmBuild::kMaxListingBytes + 1);
+                 return RunResult{true, {}, 0};
+             };
+         },
+         5, true, "Cannot open file \""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

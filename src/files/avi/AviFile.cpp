@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <span>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/avi/AviCodecs.hpp"
+#include "platform/WriteAll.hpp"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,10 +20,12 @@ namespace ostrovik::files::avi {
 
 namespace {
 
-/// Bytes gathered before they are written, as the library's own file
-/// writing gathers them: a file on a full disk fails at the frame that
-/// fills this, or when it is completed.
-constexpr int kIoBufferSize = 256 * 1024;
+/// Bytes gathered before they are written: 32 KB, as the library's own file
+/// writing gathers them. A crash loses what the buffer holds, so it is kept
+/// small; an uncompressed frame (192 KB) goes to the file as it is added. A
+/// file on a full disk fails at the frame that fills this, or when it is
+/// completed.
+constexpr int kIoBufferSize = 32 * 1024;
 
 // The file's bytes go through our own descriptor: written whole, or the
 // system's reason.
@@ -32,17 +36,8 @@ int writeBytes(void* opaque, const std::uint8_t* bytes, int size)
 #endif
 {
     const int fd = *static_cast<int*>(opaque);
-    int done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, bytes + done, static_cast<std::size_t>(size - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return AVERROR(errno);
-        }
-        done += static_cast<int>(n);
-    }
-    return size;
+    const int error = platform::writeAll(fd, std::as_bytes(std::span(bytes, static_cast<std::size_t>(size))));
+    return error != 0 ? AVERROR(error) : size;
 }
 
 std::int64_t seekBytes(void* opaque, std::int64_t offset, int whence)

@@ -473,7 +473,7 @@ bool AssemblerWorkbench::saveTo(const QString& path)
         bytes += '\n';
     }
     // Whole or not at all, and never waiting for a reader: a FIFO chosen in
-    // the dialog takes the text only when someone reads it.
+    // the dialog is refused, as it could take only part of the text.
     const platform::FileWrite written = platform::writeWholeFile(platform::fileNamePath(path), bytes);
     if (!written.ok) {
         kit::dialogs().error(this, (written.created ? QStringLiteral("Cannot write file \"%1\". %2")

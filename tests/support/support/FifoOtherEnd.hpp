@@ -82,4 +82,33 @@ private:
     std::thread thread_;
 };
 
+/// A reader that holds the FIFO open from the start, so that a writer's open
+/// goes through at once, and reads only when asked, once the code under test
+/// has returned: what the writer got through lies in the pipe then.
+class StandingReader {
+public:
+    explicit StandingReader(const std::string& fifo) : fd_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~StandingReader()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    StandingReader(const StandingReader&) = delete;
+    StandingReader& operator=(const StandingReader&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    /// Every byte that came through so far.
+    std::string whatCame() const
+    {
+        std::string bytes;
+        char piece[4096];
+        for (ssize_t n; (n = ::read(fd_, piece, sizeof piece)) > 0;)
+            bytes.append(piece, static_cast<std::size_t>(n));
+        return bytes;
+    }
+
+private:
+    int fd_;
+};
+
 } // namespace ostrovik::test
