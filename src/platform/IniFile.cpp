@@ -1,6 +1,7 @@
 #include "platform/IniFile.hpp"
 #include "platform/ExclusiveCreate.hpp"
 #include "platform/FileFaults.hpp"
+#include "platform/LinkTarget.hpp"
 #include "platform/WriteAll.hpp"
 
 #include <cerrno>
@@ -90,20 +91,6 @@ IniRead readWholeFile(const std::filesystem::path& path)
     return read;
 }
 
-// The file a write really replaces: through a symbolic link to its target, so
-// that the link survives.
-std::filesystem::path writeTarget(const std::filesystem::path& path)
-{
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const auto target = std::filesystem::weakly_canonical(path, ec);
-        if (!ec) {
-            return target;
-        }
-    }
-    return path;
-}
-
 } // namespace
 
 std::string IniFile::readIni(std::string_view section, std::string_view key,
@@ -151,7 +138,11 @@ IniStatus IniFile::writeIni(std::string_view section, std::string_view key, std:
 
 IniStatus IniFile::save(const IniDocument& document) const
 {
-    const std::filesystem::path target = writeTarget(path_);
+    const WriteTarget link = writeTargetOf(path_.string());
+    if (!link.refusal.empty()) {
+        return IniStatus::failure(link.refusal);
+    }
+    const std::filesystem::path target = link.path;
 
     // The rename would replace a file the user may not write, or one marked
     // read-only even for the superuser: such a file is left alone.

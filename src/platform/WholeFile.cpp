@@ -1,6 +1,7 @@
 #include "platform/WholeFile.hpp"
 #include "platform/ExclusiveCreate.hpp"
 #include "platform/FileFaults.hpp"
+#include "platform/LinkTarget.hpp"
 #include "platform/WriteAll.hpp"
 
 #include <cerrno>
@@ -16,9 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// As many links as the system follows before it gives up (ELOOP).
-constexpr int kMaxLinks = 40;
-
 /// Why a FIFO is not written to: a reader takes what the pipe holds, the
 /// rest would wait on it or be cut off.
 constexpr const char* kFifoRefused = "Is a FIFO, not a regular file";
@@ -26,41 +24,6 @@ constexpr const char* kFifoRefused = "Is a FIFO, not a regular file";
 std::string errorText(int error)
 {
     return std::system_category().message(error);
-}
-
-/// Where the bytes go: the name at the end of a chain of symbolic links,
-/// or why nothing may be written.
-struct WriteTarget {
-    std::string path;
-    std::string refusal; ///< empty when the bytes may go to path
-};
-
-/// Follows @p path through its symbolic links, each as the system reads it
-/// (a relative one from the folder the link stands in), so that the rename
-/// replaces the file at the end and keeps every link. A link that leads to
-/// no file yet leads to a new one there, provided its folder exists.
-WriteTarget followLinks(const std::string& path)
-{
-    fs::path at = path;
-    int links = 0;
-    std::error_code ec;
-    while (fs::is_symlink(fs::symlink_status(at, ec))) {
-        if (++links > kMaxLinks)
-            return {path, errorText(ELOOP)};
-        const fs::path next = fs::read_symlink(at, ec);
-        if (ec)
-            return {path, errorText(ec.value())};
-        at = next.is_absolute() ? next : at.parent_path() / next;
-    }
-    if (links == 0)
-        return {path, {}};
-    struct stat st {};
-    if (::lstat(at.c_str(), &st) != 0 && errno == ENOENT) {
-        const fs::path folder = at.has_parent_path() ? at.parent_path() : fs::path(".");
-        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return {at.string(), "The link leads to " + at.string() + ", whose folder does not exist"};
-    }
-    return {at.string(), {}};
 }
 
 FileWrite writeDirectly(const std::string& path, std::string_view bytes)
@@ -102,7 +65,7 @@ FileWrite writeWholeFile(const std::string& path, std::string_view bytes, bool r
         result.reason = errorText(refused);
         return result;
     }
-    const WriteTarget target = followLinks(path);
+    const WriteTarget target = writeTargetOf(path);
     if (!target.refusal.empty()) {
         result.reason = target.refusal;
         return result;

@@ -182,6 +182,14 @@ TEST_F(IniFileTest, KeepsPermissionsAndSymbolicLinks)
     EXPECT_EQ(contents(real), "[A]\r\nk=2\r\n");
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+
+    // A link to a file not made yet, relative to the link's own folder:
+    // the file is made there, and the link stays.
+    fs::remove(configPath());
+    fs::create_symlink("later.ini", configPath());
+    ASSERT_TRUE(writeIni(configPath(), "A", "k", "3"));
+    EXPECT_TRUE(fs::is_symlink(configPath()));
+    EXPECT_NE(contents(configPath("later.ini")).find("k=3"), std::string::npos);
 }
 
 TEST_F(IniFileTest, RewritingTheSameValueLeavesTheFileAlone)
