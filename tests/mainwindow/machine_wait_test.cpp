@@ -87,6 +87,25 @@ void clickNamed(QWidget* window, const char* name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+/// A program that marks memory once it runs: MVI A,5Ah / STA 3100h / JMP $.
+std::vector<std::uint8_t> markingTape()
+{
+    const std::uint8_t code[] = {0x3E, 0x5A, 0x32, kMark & 0xFF, kMark >> 8, 0xC3, 0x05, 0x30};
+    return test::machineCodeTape(0x3000, 0x3007, 0x3000, code);
+}
+
+/// The firmware's load command typed at its prompt, its Enter pressed and,
+/// unless @p holdEnter, released; the tape dialog opens on the press.
+void typeLoadCommand(MainWindowRig& rig, bool holdEnter = false)
+{
+    QTest::keyClick(rig.window.get(), Qt::Key_L);
+    rig.runTicks(3);
+    if (holdEnter)
+        QTest::keyPress(rig.window.get(), Qt::Key_Return);
+    else
+        QTest::keyClick(rig.window.get(), Qt::Key_Return);
+}
+
 /// How the main window stops hearing the keyboard while a key is down.
 enum class KeyboardLoss {
     TapeDialog,
@@ -150,10 +169,7 @@ void MachineWaitTest::nothingReachesTheMachineWhileItWaitsInItsTapeDialog()
     ui::attachSingleCopy(*rig.window, server);
     QVERIFY(rig.powerOn());
 
-    // MVI A,5Ah / STA 3100h / JMP $: the handed-over program marks memory
-    // once it runs.
-    const std::uint8_t code[] = {0x3E, 0x5A, 0x32, kMark & 0xFF, kMark >> 8, 0xC3, 0x05, 0x30};
-    const std::vector<std::uint8_t> image = test::machineCodeTape(0x3000, 0x3007, 0x3000, code);
+    const std::vector<std::uint8_t> image = markingTape();
     const QString tape = rig.writeFile(QStringLiteral("handed over.lvt"), image);
     QVERIFY(!tape.isEmpty());
 
@@ -245,10 +261,7 @@ void MachineWaitTest::nothingReachesTheMachineWhileItWaitsInItsTapeDialog()
         secondCopyWaited = secondCopy && secondCopy->state() == QProcess::Running;
     };
 
-    // The firmware's load command, typed at its prompt.
-    QTest::keyClick(rig.window.get(), Qt::Key_L);
-    rig.runTicks(3);
-    QTest::keyClick(rig.window.get(), Qt::Key_Return);
+    typeLoadCommand(rig);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.dialogs.asked.empty(), test::kHangGuardMs);
     QVERIFY2(!reachedTheMachine, "something reached the machine while its dialog was open");
     QCOMPARE(rig.dialogs.asked.size(), 1u);
@@ -309,18 +322,13 @@ void MachineWaitTest::aKeyWhoseReleaseGoesElsewhereIsLetGo()
             QTest::keyRelease(&elsewhere, Qt::Key_Return);
             heldDuringTheDialog = !noKeyDown(rig.m());
         };
-        // The firmware's load command; the dialog opens on Enter's press.
-        QTest::keyClick(rig.window.get(), Qt::Key_L);
-        rig.runTicks(3);
-        QTest::keyPress(rig.window.get(), Qt::Key_Return);
+        typeLoadCommand(rig, true);
         QTRY_COMPARE_WITH_TIMEOUT(rig.dialogs.asked.size(), 1u, test::kHangGuardMs);
         QVERIFY(!heldDuringTheDialog);
         QVERIFY(noKeyDown(rig.m()));
         // Cancelled; the same command again is heard, and opens it again.
         rig.runTicks(3);
-        QTest::keyClick(rig.window.get(), Qt::Key_L);
-        rig.runTicks(3);
-        QTest::keyClick(rig.window.get(), Qt::Key_Return);
+        typeLoadCommand(rig);
         QTRY_COMPARE_WITH_TIMEOUT(rig.dialogs.asked.size(), 2u, test::kHangGuardMs);
         return;
     }
@@ -353,9 +361,7 @@ void MachineWaitTest::aDropIsTakenAsACopyAndRefusedWhileTheMachineWaits()
     QFETCH(bool, whileWaiting);
     MainWindowRig rig;
     QVERIFY(rig.powerOn());
-    const std::uint8_t code[] = {0x3E, 0x5A, 0x32, kMark & 0xFF, kMark >> 8, 0xC3, 0x05, 0x30};
-    const QString tape =
-        rig.writeFile(QStringLiteral("dropped.lvt"), test::machineCodeTape(0x3000, 0x3007, 0x3000, code));
+    const QString tape = rig.writeFile(QStringLiteral("dropped.lvt"), markingTape());
     QVERIFY(!tape.isEmpty());
 
     // Offered as a file manager offers a file dragged with Shift: a move,
@@ -382,9 +388,7 @@ void MachineWaitTest::aDropIsTakenAsACopyAndRefusedWhileTheMachineWaits()
         answer = drop();
         settle(3 * rig.window->timerInterval());
     };
-    QTest::keyClick(rig.window.get(), Qt::Key_L);
-    rig.runTicks(3);
-    QTest::keyClick(rig.window.get(), Qt::Key_Return);
+    typeLoadCommand(rig);
     QTRY_COMPARE_WITH_TIMEOUT(rig.dialogs.asked.size(), 1u, test::kHangGuardMs);
     // Refused as under a modal dialog, and nothing loads afterwards either.
     QVERIFY(!answer.dragAccepted && !answer.dropAccepted);
