@@ -2,6 +2,7 @@
 #include "platform/ExclusiveCreate.hpp"
 #include "platform/FileFaults.hpp"
 #include "platform/LinkTarget.hpp"
+#include "platform/RegularFile.hpp"
 #include "platform/WriteAll.hpp"
 
 #include <cerrno>
@@ -37,57 +38,27 @@ std::string tooLargeReason()
 
 IniRead readWholeFile(const std::filesystem::path& path)
 {
+    // Opened without waiting and judged as opened, so that a FIFO in the
+    // file's place cannot hold the program up; a huge file costs nothing.
+    FileRead file = readRegularFile(path.string(), kMaxIniFileBytes);
     IniRead read;
-    const auto fail = [&read](std::string reason) {
-        read.status = ReadStatus::Failed;
-        read.reason = std::move(reason);
-        read.bytes.clear();
-        return read;
-    };
-    // Non-blocking, so that a FIFO in the file's place cannot hold the program up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            read.status = ReadStatus::Missing;
-            return read;
-        }
-        return fail(errorText(errno));
+    switch (file.status) {
+    case FileReadStatus::Ok:
+        read.status = ReadStatus::Ok;
+        read.bytes = std::move(file.bytes);
+        break;
+    case FileReadStatus::Missing:
+        read.status = ReadStatus::Missing;
+        break;
+    case FileReadStatus::TooLarge:
+    case FileReadStatus::Truncated:
+        read.reason = tooLargeReason();
+        break;
+    case FileReadStatus::NotRegular:
+    case FileReadStatus::Failed:
+        read.reason = std::move(file.reason);
+        break;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(S_ISDIR(st.st_mode) ? errorText(EISDIR) : std::string("not a regular file"));
-    }
-    // The size is known before a byte is read: a huge file costs nothing.
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxIniFileBytes) {
-        ::close(fd);
-        return fail(tooLargeReason());
-    }
-    std::string& out = read.bytes;
-    // One allocation: the bytes are appended without moving the ones before.
-    out.reserve(static_cast<std::size_t>(st.st_size) + 1);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            return fail(errorText(error));
-        }
-        if (n == 0) {
-            break;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > kMaxIniFileBytes) { // it grew while being read
-            ::close(fd);
-            return fail(tooLargeReason());
-        }
-    }
-    ::close(fd);
-    read.status = ReadStatus::Ok;
     return read;
 }
 
