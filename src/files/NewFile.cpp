@@ -1,4 +1,5 @@
 #include "files/NewFile.hpp"
+#include "platform/ErrorText.hpp"
 #include "platform/ExclusiveCreate.hpp"
 #include "platform/WriteAll.hpp"
 
@@ -15,11 +16,6 @@ namespace ostrovik::files {
 namespace {
 
 constexpr int kMaxSameSecond = 99;
-
-std::string systemReason(int err)
-{
-    return std::error_code(err, std::generic_category()).message();
-}
 
 /// @p wanted with "_<n>" before its extension; the name itself for 1.
 std::filesystem::path numbered(const std::filesystem::path& wanted, int n)
@@ -125,7 +121,7 @@ std::string writeNewFile(const std::filesystem::path& wanted, std::span<const st
     NewFiles made = createNewFiles({wanted});
     if (made.error != 0)
         throw std::runtime_error("Cannot create the " + std::string(what) + " " + made.failed.string() + ": " +
-                                 systemReason(made.error));
+                                 platform::errorText(made.error));
     NewFile& file = made.files.front();
     const int fd = file.takeFd();
     int err = platform::writeAll(fd, std::as_bytes(bytes));
@@ -134,7 +130,7 @@ std::string writeNewFile(const std::filesystem::path& wanted, std::span<const st
     if (err != 0) {
         const std::string path = file.path().string();
         file.remove();
-        throw std::runtime_error("Cannot write the " + std::string(what) + " " + path + ": " + systemReason(err));
+        throw std::runtime_error("Cannot write the " + std::string(what) + " " + path + ": " + platform::errorText(err));
     }
     return file.path().string();
 }

@@ -1,4 +1,5 @@
 #include "platform/IniFile.hpp"
+#include "platform/ErrorText.hpp"
 #include "platform/ExclusiveCreate.hpp"
 #include "platform/FileFaults.hpp"
 #include "platform/LinkTarget.hpp"
@@ -25,11 +26,6 @@ struct IniRead {
     std::string bytes;
     std::string reason; ///< why it Failed, in words
 };
-
-std::string errorText(int error)
-{
-    return std::system_category().message(error);
-}
 
 std::string tooLargeReason()
 {

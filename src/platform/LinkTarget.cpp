@@ -1,4 +1,5 @@
 #include "platform/LinkTarget.hpp"
+#include "platform/ErrorText.hpp"
 
 #include <cerrno>
 #include <filesystem>
@@ -13,11 +14,6 @@ namespace fs = std::filesystem;
 
 /// As many links as the system follows before it gives up (ELOOP).
 constexpr int kMaxLinks = 40;
-
-std::string errorText(int error)
-{
-    return std::system_category().message(error);
-}
 
 } // namespace
 

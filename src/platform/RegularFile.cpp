@@ -1,4 +1,5 @@
 #include "platform/RegularFile.hpp"
+#include "platform/ErrorText.hpp"
 #include "platform/FileFaults.hpp"
 
 #include <cerrno>
@@ -10,11 +11,6 @@
 namespace ostrovik::platform {
 
 namespace {
-
-std::string errorText(int error)
-{
-    return std::system_category().message(error);
-}
 
 std::string tooLargeReason(std::uint64_t size, std::uint64_t maxBytes)
 {

@@ -1,4 +1,5 @@
 #include "platform/WholeFile.hpp"
+#include "platform/ErrorText.hpp"
 #include "platform/ExclusiveCreate.hpp"
 #include "platform/FileFaults.hpp"
 #include "platform/LinkTarget.hpp"
@@ -20,11 +21,6 @@ namespace fs = std::filesystem;
 /// Why a FIFO is not written to: a reader takes what the pipe holds, the
 /// rest would wait on it or be cut off.
 constexpr const char* kFifoRefused = "Is a FIFO, not a regular file";
-
-std::string errorText(int error)
-{
-    return std::system_category().message(error);
-}
 
 FileWrite writeDirectly(const std::string& path, std::string_view bytes)
 {
