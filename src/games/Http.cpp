@@ -38,6 +38,18 @@ struct ListDeleter {
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using List = std::unique_ptr<curl_slist, ListDeleter>;
 
+bool is2xx(long status)
+{
+    return status >= 200 && status < 300;
+}
+
+long statusOf(CURL* c)
+{
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
 /// Where a transfer's body goes, and how much of it may come.
 struct Sink {
     std::string* text = nullptr;
@@ -45,8 +57,8 @@ struct Sink {
     std::size_t limit = 0;
     std::size_t received = 0;
     bool overLimit = false;
-    /// For a file: the answer's status is looked at before its first byte,
-    /// and the body of one that is not 2xx is not fetched at all.
+    /// For a file or a page: the answer's status is looked at before its
+    /// first byte, and the body of one that is not 2xx is not fetched at all.
     CURL* only2xx = nullptr;
     bool notWanted = false;
 };
@@ -56,9 +68,7 @@ size_t receive(char* data, size_t size, size_t count, void* user)
     Sink& sink = *static_cast<Sink*>(user);
     const std::size_t n = size * count;
     if (sink.only2xx && sink.received == 0) {
-        long status = 0;
-        curl_easy_getinfo(sink.only2xx, CURLINFO_RESPONSE_CODE, &status);
-        if (status < 200 || status >= 300) {
+        if (!is2xx(statusOf(sink.only2xx))) {
             sink.notWanted = true;
             return 0;
         }
@@ -113,6 +123,9 @@ Easy openEasy(const std::string& url, const HttpLimits& limits, const std::atomi
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    // HTTP/1.x only, also over HTTPS: every head is then the server's own
+    // text, which the header callback judges as RFC 9112 writes it.
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
     // A transfer slower than this for this long fails; waiting for the
@@ -215,8 +228,10 @@ std::string CurlHttp::httpGetText(const std::string& address)
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     // A transfer that failed is no page, also when part of it arrived: a
     // page cut short by a limit or by the server would be read as the whole
-    // page.
-    if (curl_easy_perform(c) != CURLE_OK || brokenOff(c, head, sink))
+    // page. Nor is an error answer ("503 Service Unavailable", "404 Not
+    // Found"): its text is the server's excuse, not the catalogue's page.
+    sink.only2xx = c;
+    if (curl_easy_perform(c) != CURLE_OK || !is2xx(statusOf(c)) || brokenOff(c, head, sink))
         return {};
     return keepPiecesToZero(body);
 }
@@ -239,7 +254,6 @@ FileFetch CurlHttp::fetchFile(const std::string& address, const std::string& fil
         return FileFetch::Failed;
     CURL* c = easy.get();
     CURLcode result = CURLE_WRITE_ERROR;
-    long status = 0;
     // The body goes to a new file beside the target, renamed into place only
     // when it is whole.
     const platform::CreatedFile out = platform::createUniqueSibling(fs::path(fileName).parent_path(), ".part-");
@@ -251,12 +265,19 @@ FileFetch CurlHttp::fetchFile(const std::string& address, const std::string& fil
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     result = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    const long status = statusOf(c);
     if (::close(out.fd) != 0)
         result = CURLE_WRITE_ERROR;
     std::error_code ec;
-    const bool success = status >= 200 && status < 300;
-    if (result == CURLE_OK && success && !brokenOff(c, head, sink)) {
+    const bool success = is2xx(status);
+    const bool whole = result == CURLE_OK && success && !brokenOff(c, head, sink);
+    // An answer that brings no byte ("204 No Content", a Content-Length of
+    // 0) is no file: nothing could load it.
+    if (whole && sink.received == 0) {
+        fs::remove(part, ec);
+        return FileFetch::Absent;
+    }
+    if (whole) {
         fs::rename(part, fileName, ec);
         if (!ec)
             return FileFetch::Arrived;
@@ -290,11 +311,15 @@ HttpAnswer CurlHttp::requestText(const std::string& address)
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     const CURLcode result = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
+    answer.status = statusOf(c);
     const std::optional<std::string> broken = result == CURLE_OK ? brokenOff(c, head, sink) : std::nullopt;
-    if (result != CURLE_OK || broken) {
+    // An error answer brings the server's excuse, not the document.
+    const bool refused = result == CURLE_OK && !broken && !is2xx(answer.status);
+    if (result != CURLE_OK || broken || refused) {
         if (broken)
             answer.error = *broken;
+        else if (refused)
+            answer.error = "The server answered with status " + std::to_string(answer.status);
         else if (tooLarge(result, sink))
             answer.error = "The answer is larger than " + std::to_string(sink.limit) + " bytes";
         else

@@ -31,7 +31,7 @@ struct HttpLimits {
 
 /// An answer of requestText(): the body as the server sent it.
 struct HttpAnswer {
-    bool ok = false;         ///< an answer arrived whole (any status)
+    bool ok = false;         ///< a 2xx answer arrived whole
     std::string error;       ///< why not, when not ok
     long status = 0;
     std::string contentType; ///< the Content-Type header, as sent
@@ -41,7 +41,7 @@ struct HttpAnswer {
 /// How the fetch of a file ended.
 enum class FileFetch {
     Arrived, ///< a 2xx answer arrived whole and is in place
-    Absent,  ///< a whole answer of another status: the site has no such file
+    Absent,  ///< a whole answer of another status, or one without a byte: the site has no such file
     Failed,  ///< no whole answer (connection, limits, disk, the program's end)
 };
 
@@ -50,14 +50,16 @@ enum class FileFetch {
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
-    /// The body of a GET of @p address (plain HTTP), whatever the status;
-    /// empty on any failure (an answer cut short by a limit or broken off by
-    /// the server among them) and for a body over the page limit. Within each
+    /// The body of a 2xx answer to a GET of @p address (plain HTTP); empty
+    /// for an answer of any other status, on any failure (an answer cut
+    /// short by a limit or broken off by the server among them) and for a
+    /// body over the page limit. Within each
     /// 1,024-byte piece of the body, a zero byte ends what is kept of that
     /// piece.
     virtual std::string httpGetText(const std::string& address) = 0;
     /// Copies the resource to @p fileName; true only when a 2xx answer
-    /// arrived whole and within the file's limit. The file is written under a
+    /// arrived whole, within the file's limit and with at least one byte.
+    /// The file is written under a
     /// short temporary name in the target's folder and renamed on success,
     /// so a failure never leaves a half file nor harms an older one.
     virtual bool downloadFile(const std::string& address, const std::string& fileName) = 0;
@@ -65,8 +67,8 @@ public:
     /// not arrive.
     virtual FileFetch fetchFile(const std::string& address, const std::string& fileName) = 0;
     /// One GET for a text document (the JSON list), over HTTP or HTTPS, a
-    /// redirect to either followed; failures, the text limit among them, are
-    /// explained.
+    /// redirect to either followed; failures, the text limit and an answer
+    /// that is not 2xx among them, are explained.
     virtual HttpAnswer requestText(const std::string& address) = 0;
 };
 

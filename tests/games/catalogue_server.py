@@ -17,6 +17,8 @@ Site description members (all optional but "games"):
                that header, "{tls}" in it replaced by the TLS port; "stream"
                {"piece", "every_ms", "length"} sends the piece again and again
                without end, every_ms apart, announcing "length" when given
+  status       {"/path?query": code}: the usual answer to that target, body
+               and all, with that status instead
   shape        {"/path?query": shape}: the answer to that target comes in
                that shape (SHAPES below), status, type and body as usual
   tls          {"cert", "key"}: the same site also over HTTPS on a second
@@ -143,6 +145,17 @@ SHAPES = {
     "field-HTTP/x": lambda status, ctype, data: (status + ctype + b"HTTP/x: y\r\n" +
                                                  b"Content-Length: %d\r\n\r\n" % len(data) + data),
     "trailer-HTTP/x": chunked_with_trailer,
+    # Heads libcurl reads leniently, each followed by the connection's close:
+    # an interim head and a final one in lower case, whose text libcurl then
+    # takes for the body; a field after a line that begins with CR, which
+    # libcurl takes for the head's end (the rest of that line, and what
+    # follows, become the body); and a Content-Length with a blank before
+    # its colon, which libcurl leaves out, keeping a body cut in half.
+    "lower-case-continue": lambda status, ctype, data: (b"http/1.1 100 continue\r\n\r\n"
+                                                        b"http/1.1 200 ok\r\ncontent-length: 40\r\n"),
+    "field-after-cr": lambda status, ctype, data: status + ctype + b"\rContent-Length: %d\r\n\r\n" % len(data) + data,
+    "blank-before-colon": lambda status, ctype, data: (status + ctype + b"Content-Length : %d\r\n\r\n" % len(data) +
+                                                       data[:len(data) // 2]),
 }
 
 
@@ -181,6 +194,7 @@ class Handler(BaseHTTPRequestHandler):
             status, ctype, data = 200, "text/plain", body.encode("utf-8")
         else:
             status, ctype, data = site.answer(self.path)
+            status = site.spec.get("status", {}).get(self.path, status)
         shape = site.spec.get("shape", {}).get(self.path)
         if shape:
             self.wfile.write(SHAPES[shape](b"HTTP/1.1 %d OK\r\n" % status,

@@ -461,8 +461,9 @@ TEST(AllMethods, AnAnswerBringsSomethingOnlyWhenWhole)
 {
     // A arrives whole; one answer then comes in an odd shape (the site's
     // "shape" member): B's program, B's page, the JSON list, or the answer
-    // to a tape part the site lacks. One that breaks off, or whose
-    // Content-Length is not one number, brings nothing (a part is not taken
+    // to a tape part the site lacks. One that breaks off, whose
+    // Content-Length is not one number, or whose head is no HTTP/1.x head
+    // although libcurl read past it, brings nothing (a part is not taken
     // for one the site lacks); one whose head libcurl ended, however
     // unusually, is whole.
     const std::vector<Game> games = {CatalogueServer::plainGame("A"), CatalogueServer::plainGame("B")};
@@ -481,6 +482,9 @@ TEST(AllMethods, AnAnswerBringsSomethingOnlyWhenWhole)
     const std::vector<Target> lengthTargets = {program1, program2, program3, page, list, absentPart};
     const char* inHead = "The answer broke off inside its headers";
     const char* notOneLength = "The answer's Content-Length is not one number";
+    const char* notAStatusLine = "The answer's status line is not HTTP's";
+    const char* moreThanAnEnd = "The answer's head ends in a line that holds more than its end";
+    const char* blankBeforeColon = "The answer's head has a blank between a field's name and its colon";
     struct Case {
         const char* shape;
         std::vector<Target> targets;
@@ -499,6 +503,9 @@ TEST(AllMethods, AnAnswerBringsSomethingOnlyWhenWhole)
         {"trailer-HTTP/x", everyTarget, nullptr},
         // The list's charset comes after the field.
         {"field-HTTP/x", {list}, nullptr},
+        {"lower-case-continue", everyTarget, notAStatusLine},
+        {"field-after-cr", everyTarget, moreThanAnEnd},
+        {"blank-before-colon", everyTarget, blankBeforeColon},
     };
     // The list in windows-1251, which its Content-Type says.
     const nlohmann::json entries = nlohmann::json::array(
@@ -552,6 +559,91 @@ TEST(AllMethods, AnAnswerBringsSomethingOnlyWhenWhole)
             }
             EXPECT_TRUE(run.view.errors.empty()) << what;
             EXPECT_EQ(run.folder.games(), Strings{"A"}) << what;
+        }
+    }
+}
+
+TEST(AllMethods, AnErrorAnswerOrOneWithoutAByteBringsNothing)
+{
+    // A arrives whole; B, or a page the run needs, is answered with an
+    // error status (the usual text under it, or an excuse) or with nothing
+    // at all. Such an answer is what the site lacks: a page that is not
+    // there, a file the game does not have.
+    const std::vector<Game> games = {CatalogueServer::plainGame("A"), CatalogueServer::plainGame("B")};
+    const std::string listPageNotFound = "<html><body>404 Not Found</body></html>";
+    struct Case {
+        const char* what;
+        std::vector<int> methods;
+        nlohmann::json site;
+        Strings lines;        ///< in this order; "@" stands for the site's address, "#" for the library's
+        Strings kept;         ///< the games in the library afterwards
+        Strings noFile;       ///< files of the library that must not be there
+        const char* error;    ///< how the one error box begins, or none
+    };
+    const Strings bNotFetched = {"@page.php?name=B не скачан", "Игра Title B не скачана !!!"};
+    const Strings bWithoutProgram = {"@B/B.sav не скачан", "Игра Title B не скачана !!!"};
+    const Case cases[] = {
+        {"B's page answered 503, its text and all", {1, 2}, {{"status", {{"/games/page.php?name=B", 503}}}},
+         bNotFetched, {"A"}, {}, nullptr},
+        {"a list page answered 404", {1, 2},
+         {{"raw", {{"/games/index.php?start=0", {{"status", 404}, {"body", listPageNotFound}}}}}},
+         {"Игр на сайте:2", "Не могу открыть сайт !!!"}, {}, {}, nullptr},
+        {"the start page answered 503 with the count in its text", {1, 2},
+         {{"status", {{"/games/index.php", 503}}}}, {"Пробуем открыть сайт:@", "Не могу открыть сайт !!!"}, {}, {},
+         nullptr},
+        {"the start page answered 503 with the count in its text", {3}, {{"status", {{"/games/index.php", 503}}}},
+         {"Пробуем открыть сайт:@", "Не могу открыть ссылку !!!"}, {}, {}, nullptr},
+        {"the JSON list answered 503, the list and all", {3}, {{"status", {{"/games/list.php", 503}}}}, {}, {}, {},
+         "The server answered with status 503: "},
+        {"B's program answered 204 No Content", {1, 2, 3}, {{"raw", {{"/games/B/B.lvt", {{"status", 204}}}}}},
+         bWithoutProgram, {"A"}, {}, nullptr},
+        {"B's program answered with a Content-Length of 0", {1, 2, 3},
+         {{"raw", {{"/games/B/B.lvt", {{"body", ""}}}}}}, bWithoutProgram, {"A"}, {}, nullptr},
+        {"a screenshot and a part answered with nothing", {1, 3},
+         {{"raw", {{"/games/B/screen1.png", {{"status", 204}}}, {"/games/B/B.lv0", {{"body", ""}}}}}},
+         {"@B/screen1.png не скачан", "@B/screen2.png скачан", "@B/B.lvt скачан", "Описание:#B/B.txt"}, {"A", "B"},
+         {"B/screen1.png", "B/B.lv0"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const int method : c.methods) {
+            const std::string what = std::string(c.what) + ", method " + std::to_string(method);
+            CatalogueServer server(games, c.site);
+            DownloadRun run("answered" + std::to_string(method));
+            run.view.json = server.address("/games/list.php");
+            run.start(method, server.games());
+            const Strings& log = run.view.log;
+            Strings expected;
+            for (const std::string& line : c.lines) {
+                std::string text = line;
+                for (const auto& [mark, value] : {std::pair{'@', server.games()}, std::pair{'#', run.folder.root()}})
+                    if (const std::size_t at = text.find(mark); at != std::string::npos)
+                        text.replace(at, 1, value);
+                expected.push_back(text);
+            }
+            EXPECT_TRUE(inOrder(log, expected)) << what;
+            EXPECT_EQ(run.folder.games(), c.kept) << what;
+            for (const std::string& file : c.noFile)
+                EXPECT_FALSE(run.folder.has(file)) << what << ": " << file;
+            for (const std::string& line : log)
+                EXPECT_FALSE(line.ends_with(" докачан")) << what << ": " << line;
+            EXPECT_TRUE(run.folder.filesNamed(".download").empty()) << what;
+            EXPECT_TRUE(run.folder.filesNamed(".part").empty()) << what;
+            if (c.error) {
+                EXPECT_EQ(run.view.errors, Strings{c.error + run.view.json}) << what;
+                EXPECT_EQ(std::count(log.begin(), log.end(), "Все !!!"), 0) << what;
+            } else {
+                EXPECT_TRUE(run.view.errors.empty()) << what;
+            }
+            if (c.kept == Strings{"A"}) {
+                // Not kept, so the next run, with only the games not in the
+                // library, fetches B whole once the site answers.
+                CatalogueServer mended(games);
+                run.view.json = mended.address("/games/list.php");
+                run.start(method, mended.games());
+                EXPECT_EQ(run.folder.games(), (Strings{"A", "B"})) << what;
+                EXPECT_EQ(run.folder.read("B/B.lvt"), CatalogueServer::fileBody("B", "B.lvt")) << what;
+                EXPECT_TRUE(run.folder.has("B/B.txt")) << what;
+            }
         }
     }
 }

@@ -86,11 +86,15 @@ TEST(HttpGetText, AnswersOfTheLoopbackServer)
     CatalogueServer server({}, {{"raw",
                                  {{"/long", {{"body", longBody}}},
                                   {"/zero", {{"body_hex", hexOf(zeroBody)}}},
-                                  {"/missing", {{"status", 404}, {"body", "not here"}}}}}});
+                                  {"/missing", {{"status", 404}, {"body", "not here"}}},
+                                  {"/busy", {{"status", 503}, {"body", "try later"}}},
+                                  {"/moved", {{"status", 301}, {"body", "moved"}, {"location", "/long"}}}}}});
     CurlHttp http;
     EXPECT_EQ(http.httpGetText(server.address("/long")), longBody);
     EXPECT_EQ(http.httpGetText(server.address("/zero")), std::string(1000, 'x') + "tail");
-    EXPECT_EQ(http.httpGetText(server.address("/missing")), "not here");
+    // An error answer's text is the server's excuse, not the page.
+    for (const char* path : {"/missing", "/busy", "/moved"})
+        EXPECT_EQ(http.httpGetText(server.address(path)), "") << path;
 
     const std::string echo = http.httpGetText(server.address("/echo"));
     for (const char* line : {"GET /echo HTTP/1.0\n", "User-Agent: VADA\n", "Accept: text/*\n",
@@ -106,7 +110,10 @@ TEST(HttpGetText, AnswersOfTheLoopbackServer)
 TEST(DownloadFile, TrueOnlyForAWholeAnswerAndNeverLeavesAHalfFile)
 {
     CatalogueServer server({{"g", "G", "1", "", {"g.lvt"}, false}},
-                           {{"raw", {{"/missing", {{"status", 404}, {"body", "not here"}}}}}});
+                           {{"raw",
+                             {{"/missing", {{"status", 404}, {"body", "not here"}}},
+                              {"/no-content", {{"status", 204}}},
+                              {"/empty", {{"body", ""}}}}}});
     CurlHttp http;
     const TempFolder folder("http-download");
     const fs::path& dir = folder.path();
@@ -114,21 +121,25 @@ TEST(DownloadFile, TrueOnlyForAWholeAnswerAndNeverLeavesAHalfFile)
 
     struct Case {
         std::string path;
-        bool arrives;
+        FileFetch fetch;
     };
-    const Case cases[] = {
-        {"/games/g/g.lvt", true}, {"/missing", false}, {"/cut", false}, {"/games/g/none.lvt", false}};
+    // An answer without a byte is no file: the site lacks it.
+    const Case cases[] = {{"/games/g/g.lvt", FileFetch::Arrived}, {"/missing", FileFetch::Absent},
+                          {"/cut", FileFetch::Failed},           {"/games/g/none.lvt", FileFetch::Absent},
+                          {"/no-content", FileFetch::Absent},    {"/empty", FileFetch::Absent}};
     for (const Case& c : cases) {
-        const bool got = http.downloadFile(server.address(c.path), target.string());
-        EXPECT_EQ(got, c.arrives) << c.path;
+        EXPECT_EQ(http.fetchFile(server.address(c.path), target.string()), c.fetch) << c.path;
+        EXPECT_EQ(http.downloadFile(server.address(c.path), target.string()), c.fetch == FileFetch::Arrived) << c.path;
         // A failure keeps the good file fetched before, and nothing beside it.
         EXPECT_EQ(readFile(target), CatalogueServer::fileBody("g", "g.lvt")) << c.path;
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << c.path;
     }
     fs::remove(target);
-    EXPECT_FALSE(http.downloadFile(server.address("/missing"), target.string()));
-    EXPECT_FALSE(fs::exists(target));
-    EXPECT_TRUE(fs::is_empty(dir));
+    for (const char* path : {"/missing", "/no-content", "/empty"}) {
+        EXPECT_FALSE(http.downloadFile(server.address(path), target.string())) << path;
+        EXPECT_FALSE(fs::exists(target)) << path;
+        EXPECT_TRUE(fs::is_empty(dir)) << path;
+    }
 }
 
 TEST(HttpLimits, ASilentDrippingOrEndlessServerFailsEveryTransfer)
