@@ -2,14 +2,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "machine/Machine.hpp"
+#include "platform/ErrorText.hpp"
+#include "platform/RegularFile.hpp"
 
 namespace ostrovik::machine {
 
@@ -30,22 +29,13 @@ void Machine::loadBios()
     const auto fail = [&path](const std::string& why) {
         return std::runtime_error("Cannot open the ROM image " + path + ": " + why);
     };
-    // Non-blocking, so that a FIFO put in its place cannot hold the window up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw fail(std::strerror(errno));
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw fail(std::strerror(errno));
-    if (S_ISDIR(st.st_mode))
-        throw fail(std::strerror(EISDIR));
-    if (!S_ISREG(st.st_mode))
-        throw fail("not a regular file");
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    // Opened without waiting, so that a FIFO put in its place cannot hold
+    // the window up.
+    const platform::OpenedFile file = platform::openRegular(path);
+    if (!file.fd.isOpen())
+        throw fail(file.reason);
+    const int fd = file.fd.get();
+    const std::uint64_t size = file.size;
     if (size < kBiosHeader + 1)
         throw fail("the file holds " + std::to_string(size) + " bytes, too few for a ROM image");
     // Byte n of the file lands in byte n mod 65,536 of the scratch buffer, so
@@ -59,7 +49,7 @@ void Machine::loadBios()
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw std::runtime_error("Cannot read the ROM image " + path + ": " + std::strerror(errno));
+            throw std::runtime_error("Cannot read the ROM image " + path + ": " + platform::errorText(errno));
         }
         if (n == 0)
             break; // shrunk while being read: what was there is what counts

@@ -1,7 +1,7 @@
 #include "platform/ProcessRunner.hpp"
+#include "platform/ErrorText.hpp"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -58,13 +58,13 @@ RunResult PosixProcessRunner::runAndWait(const std::string& fileName, const std:
 
     FileActions actions;
     if (!actions.silence()) {
-        result.error = std::strerror(ENOMEM);
+        result.error = errorText(ENOMEM);
         return result;
     }
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, fileName.c_str(), actions.get(), nullptr, argv.data(), environ);
     if (rc != 0) {
-        result.error = std::strerror(rc);
+        result.error = errorText(rc);
         return result;
     }
     result.started = true;

@@ -23,23 +23,8 @@ std::string longerReason(std::uint64_t maxBytes)
     return "the file holds more than " + std::to_string(maxBytes) + " bytes";
 }
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-};
+} // namespace
 
-/// What openRegular() found: a descriptor of a regular file and its facts,
-/// or -1 with the status and reason saying why not.
-struct OpenedFile {
-    int fd = -1;
-    struct stat st {};
-    FileReadStatus status = FileReadStatus::Failed;
-    std::string reason;
-    bool opened = false; ///< the open went through (a Failed file failed after it)
-};
-
-/// Opens @p path for reading without waiting and judges the file opened, not
-/// the name.
 OpenedFile openRegular(const std::string& path)
 {
     OpenedFile file;
@@ -48,44 +33,41 @@ OpenedFile openRegular(const std::string& path)
         file.reason = errorText(fault);
         return file;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.isOpen()) {
         file.status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
         file.reason = errorText(errno);
         return file;
     }
     file.opened = true;
-    if (::fstat(fd, &file.st) != 0) {
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
         file.reason = errorText(errno);
-        ::close(fd);
         return file;
     }
-    if (!S_ISREG(file.st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         file.status = FileReadStatus::NotRegular;
-        file.reason = S_ISDIR(file.st.st_mode) ? errorText(EISDIR) : std::string("not a regular file");
-        ::close(fd);
+        file.reason = S_ISDIR(st.st_mode) ? errorText(EISDIR) : std::string("not a regular file");
         return file;
     }
     file.status = FileReadStatus::Ok;
-    file.fd = fd;
+    file.size = static_cast<std::uint64_t>(st.st_size);
+    file.fd = std::move(fd);
     return file;
 }
-
-} // namespace
 
 FileRead readRegularFile(const std::string& path, std::size_t maxBytes, WhenLonger whenLonger)
 {
     FileRead result;
     OpenedFile file = openRegular(path);
     result.opened = file.opened;
-    if (file.fd < 0) {
+    if (!file.fd.isOpen()) {
         result.status = file.status;
         result.reason = std::move(file.reason);
         return result;
     }
-    const int fd = file.fd;
-    FdCloser closer{fd};
-    const auto size = static_cast<std::uint64_t>(file.st.st_size);
+    const int fd = file.fd.get();
+    const std::uint64_t size = file.size;
     if (size > maxBytes && whenLonger == WhenLonger::Refuse) {
         result.status = FileReadStatus::TooLarge;
         result.reason = tooLargeReason(size, maxBytes);
@@ -129,31 +111,26 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, WhenLong
 RegularFileBuf::RegularFileBuf(const std::string& path, std::uint64_t maxBytes) : maxBytes_(maxBytes)
 {
     OpenedFile file = openRegular(path);
-    fd_ = file.fd;
+    file_ = std::move(file.fd);
     status_ = file.status;
     reason_ = std::move(file.reason);
     opened_ = file.opened;
-    const auto size = static_cast<std::uint64_t>(file.st.st_size);
-    if (fd_ >= 0 && size > maxBytes_) {
+    if (file_.isOpen() && file.size > maxBytes_) {
         status_ = FileReadStatus::TooLarge;
-        reason_ = tooLargeReason(size, maxBytes_);
+        reason_ = tooLargeReason(file.size, maxBytes_);
     }
 }
 
-RegularFileBuf::~RegularFileBuf()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+RegularFileBuf::~RegularFileBuf() = default;
 
 RegularFileBuf::int_type RegularFileBuf::underflow()
 {
     if (gptr() < egptr())
         return traits_type::to_int_type(*gptr());
-    if (fd_ < 0 || status_ != FileReadStatus::Ok)
+    if (!file_.isOpen() || status_ != FileReadStatus::Ok)
         return traits_type::eof();
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t n = ::read(file_.get(), buffer_.data(), buffer_.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

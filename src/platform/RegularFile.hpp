@@ -6,9 +6,11 @@
 #include <streambuf>
 #include <string>
 
+#include "platform/FileDescriptor.hpp"
+
 namespace ostrovik::platform {
 
-/// What readRegularFile() found.
+/// What opening or reading a regular file found.
 enum class FileReadStatus {
     Ok,         ///< the whole file is in bytes
     Truncated,  ///< the first maxBytes bytes are in bytes; the file holds more
@@ -26,6 +28,21 @@ struct FileRead {
 
     bool ok() const { return status == FileReadStatus::Ok || status == FileReadStatus::Truncated; }
 };
+
+/// What openRegular() found: an open regular file and its size, or why not.
+struct OpenedFile {
+    FileDescriptor fd;      ///< open only when status is Ok
+    std::uint64_t size = 0; ///< its size as the open found it
+    FileReadStatus status = FileReadStatus::Failed;
+    std::string reason;   ///< why it is not Ok, in words ("Is a directory", …)
+    bool opened = false;  ///< the open went through (a Failed file failed after it)
+};
+
+/// Opens @p path for reading without waiting and judges the file opened,
+/// not the name: Ok for a regular file; Missing, NotRegular (a folder, FIFO,
+/// device or socket, refused before a byte is read, and a FIFO never waited
+/// on) or Failed otherwise. Obeys the installed open-fault hook.
+OpenedFile openRegular(const std::string& path);
 
 /// What to do with a file longer than the bound.
 enum class WhenLonger { Refuse, KeepPrefix };
@@ -64,7 +81,7 @@ protected:
     int_type underflow() override;
 
 private:
-    int fd_ = -1;
+    FileDescriptor file_;
     FileReadStatus status_ = FileReadStatus::Failed;
     std::string reason_;
     bool opened_ = false;

@@ -5,6 +5,7 @@
 // returned.
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <array>
@@ -111,6 +113,8 @@ enum class KeyboardLoss {
     TapeDialog,
     AnotherWindowActivated,
     MenuOpened,
+    MenuOpenedWithNothingFocused,
+    WindowDisabled,
 };
 
 /// Nothing held down in the machine's key matrices.
@@ -301,6 +305,9 @@ void MachineWaitTest::aKeyWhoseReleaseGoesElsewhereIsLetGo_data()
     QTest::newRow("Enter opens the tape dialog, which gets its release") << KeyboardLoss::TapeDialog;
     QTest::newRow("another window is activated while L is down") << KeyboardLoss::AnotherWindowActivated;
     QTest::newRow("a menu opens while L is down") << KeyboardLoss::MenuOpened;
+    QTest::newRow("a menu opens while L is down and nothing in the active window has the focus")
+        << KeyboardLoss::MenuOpenedWithNothingFocused;
+    QTest::newRow("the window is disabled while L is down and stays active") << KeyboardLoss::WindowDisabled;
 }
 
 void MachineWaitTest::aKeyWhoseReleaseGoesElsewhereIsLetGo()
@@ -308,13 +315,16 @@ void MachineWaitTest::aKeyWhoseReleaseGoesElsewhereIsLetGo()
     QFETCH(KeyboardLoss, road);
     MainWindowRig rig;
     QVERIFY(rig.powerOn());
-    rig.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
     // Where the desktop sends the release once the main window has lost the
     // keyboard; it is not the main window, so the release never reaches it.
+    // Shown first: some platforms activate it all the same, and that must be
+    // over before the main window is activated.
     QWidget elsewhere;
     elsewhere.setAttribute(Qt::WA_ShowWithoutActivating);
     elsewhere.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+    rig.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
 
     if (road == KeyboardLoss::TapeDialog) {
         bool heldDuringTheDialog = true;
@@ -333,20 +343,48 @@ void MachineWaitTest::aKeyWhoseReleaseGoesElsewhereIsLetGo()
         return;
     }
 
-    QTest::keyPress(rig.window.get(), Qt::Key_L);
+    if (road == KeyboardLoss::MenuOpenedWithNothingFocused) {
+        // The closable tape dialog disables the window and enables it again;
+        // if the desktop never activated the dialog, the window is active
+        // throughout but its focus is gone. Keys still reach it, and a
+        // popup then tells no widget that the focus left.
+        rig.window->setEnabled(false);
+        rig.window->setEnabled(true);
+        QVERIFY(rig.window->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+    }
+    // Typed as the desktop types: to the window, which hands it on.
+    QTest::keyPress(rig.window->windowHandle(), Qt::Key_L);
     QVERIFY(!noKeyDown(rig.m()));
     QMenu* const menu = rig.window->fileMenu();
-    if (road == KeyboardLoss::AnotherWindowActivated) {
+    switch (road) {
+    case KeyboardLoss::TapeDialog:
+        break;
+    case KeyboardLoss::AnotherWindowActivated:
         elsewhere.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
         QTest::keyRelease(&elsewhere, Qt::Key_L);
-    } else {
+        break;
+    case KeyboardLoss::MenuOpened:
+    case KeyboardLoss::MenuOpenedWithNothingFocused:
         menu->popup(rig.window->geometry().center());
         QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY(rig.window->isActiveWindow());
         QTest::keyRelease(menu, Qt::Key_L);
+        break;
+    case KeyboardLoss::WindowDisabled:
+        // As the closable tape dialog does before its dialog is activated:
+        // only the focus leaving the window tells, and the release the
+        // desktop sends to the window is lost, as a disabled window hears
+        // no keys.
+        rig.window->setEnabled(false);
+        QVERIFY(rig.window->isActiveWindow());
+        QTest::keyRelease(rig.window->windowHandle(), Qt::Key_L);
+        break;
     }
     QVERIFY(noKeyDown(rig.m()));
     menu->hide();
+    rig.window->setEnabled(true);
 }
 
 void MachineWaitTest::aDropIsTakenAsACopyAndRefusedWhileTheMachineWaits_data()
