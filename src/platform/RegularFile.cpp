@@ -62,7 +62,7 @@ OpenedFile openRegular(const std::string& path)
     }
     if (!S_ISREG(file.st.st_mode)) {
         file.status = FileReadStatus::NotRegular;
-        file.reason = S_ISDIR(file.st.st_mode) ? errorText(EISDIR) : std::string("not a regular file");
+        file.reason = notRegularReason(file.st.st_mode);
         ::close(fd);
         return file;
     }
@@ -177,6 +177,11 @@ RegularFileBuf::int_type RegularFileBuf::underflow()
         setg(buffer_.data(), buffer_.data(), buffer_.data() + have);
         return traits_type::to_int_type(*gptr());
     }
+}
+
+std::string notRegularReason(unsigned mode)
+{
+    return S_ISDIR(mode) ? errorText(EISDIR) : std::string("not a regular file");
 }
 
 bool isRegularFile(const std::string& path)
