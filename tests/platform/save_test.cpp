@@ -31,14 +31,17 @@ const char* nameOf(Saver saver)
     return saver == Saver::WholeFile ? "whole-file writer" : "INI file's save";
 }
 
-/// What a saver writes: the same key for the INI file, as its document holds it.
-std::string newBytes(Saver saver)
+IniDocument iniDocument()
 {
-    if (saver == Saver::WholeFile)
-        return "\tORG 100h\n";
     IniDocument document;
     document.set("A", "k", "2");
-    return document.bytes();
+    return document;
+}
+
+/// What a saver writes.
+std::string newBytes(Saver saver)
+{
+    return saver == Saver::WholeFile ? "\tORG 100h\n" : iniDocument().bytes();
 }
 
 struct Saved {
@@ -52,9 +55,7 @@ Saved save(Saver saver, const std::string& path)
         const FileWrite written = writeWholeFile(path, newBytes(saver));
         return {written.ok, written.reason};
     }
-    IniDocument document;
-    document.set("A", "k", "2");
-    const IniStatus status = IniFile(path).save(document);
+    const IniStatus status = IniFile(path).save(iniDocument());
     return {static_cast<bool>(status), status.message};
 }
 
@@ -105,7 +106,7 @@ TEST(Saves, AnotherUserReplacesOnlyWhatTheyMayWrite)
         ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
         files.push_back(folder / "saved.txt");
         if (c.old) {
-            top.put((fs::path(std::to_string(i)) / "saved.txt").string(), "old");
+            std::ofstream(files.back(), std::ios::binary) << "old";
             ASSERT_EQ(::chmod(files.back().c_str(), c.mode), 0);
             if (c.ownedByUser) {
                 ASSERT_EQ(::chown(files.back().c_str(), kNobody, kNobody), 0);
