@@ -1,12 +1,15 @@
 // What bad input costs: a ROM image of eight gigabytes, forty settings
-// reads of a 100 MB config.ini (and of one just under the size limit), and
-// a 30 MB assembler source (time and peak memory against its size).
+// reads of a 100 MB config.ini (and of one just under the size limit), a
+// 30 MB assembler source (time and peak memory against its size), and the
+// save of that source over an old file.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,6 +17,8 @@
 #include "asm8080/Assembler.hpp"
 #include "machine/Machine.hpp"
 #include "platform/IniFile.hpp"
+#include "platform/RegularFile.hpp"
+#include "platform/WholeFile.hpp"
 
 namespace {
 
@@ -86,6 +91,35 @@ int main()
         const double ratio = static_cast<double>(peakBytes() - before) / static_cast<double>(source.size());
         std::printf("%-52s %9.2f s    memory %.1f x the source   target 6 x   %s (%zu errors)\n",
                     "assembler, 30 MB source", s, ratio, ratio < 6 ? "ok" : "OVER", result.errors.size());
+    }
+    {
+        // The workbench's Save of the same 30 MB source over an older file,
+        // each time a different one, so that no save finds its bytes in place.
+        const std::string line = "\tORG 1234h+5\t; the same place once more\n";
+        std::string source;
+        while (source.size() < (30u << 20))
+            source += line;
+        const std::string path = (dir / "big.asm").string();
+        std::vector<double> ms;
+        for (char mark : {'a', 'b', 'c', 'd', 'e'}) {
+            std::ofstream(path, std::ios::binary) << std::string(1 << 20, 'o');
+            source.back() = mark;
+            const auto t0 = Clock::now();
+            const ostrovik::platform::FileWrite written = ostrovik::platform::writeWholeFile(path, source);
+            ms.push_back(msSince(t0));
+            // A save that did not reach the disk measured nothing: no figure.
+            const ostrovik::platform::FileRead read = ostrovik::platform::readRegularFile(path, source.size() + 1);
+            if (!written.ok || read.status != ostrovik::platform::FileReadStatus::Ok || read.bytes != source) {
+                std::fprintf(stderr, "30 MB source save: %s; the file holds %zu bytes of %zu, %s\n",
+                             written.ok ? "reported ok" : written.reason.c_str(), read.bytes.size(), source.size(),
+                             read.bytes == source ? "the same" : "not the source");
+                std::filesystem::remove_all(dir);
+                return 1;
+            }
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("%-52s %9.2f ms   (median of %zu saves over an old file)\n", "whole-file save, 30 MB source",
+                    ms[ms.size() / 2], ms.size());
     }
     std::filesystem::remove_all(dir);
     return 0;

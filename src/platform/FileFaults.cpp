@@ -7,48 +7,67 @@ namespace ostrovik::platform {
 
 namespace {
 
-std::mutex& faultLock()
+/// The hooks installed now, one of each kind, guarded by one lock.
+struct Hooks {
+    std::mutex lock;
+    OpenFault open;
+    WriteFault write;
+    FlushFault flush;
+};
+
+Hooks& hooks()
 {
-    static std::mutex lock;
-    return lock;
+    static Hooks installed;
+    return installed;
 }
 
-OpenFault& installed()
+template <typename Fault>
+Fault exchangeHook(Fault Hooks::*hook, Fault fault)
 {
-    static OpenFault fault;
-    return fault;
+    Hooks& all = hooks();
+    const std::lock_guard<std::mutex> guard(all.lock);
+    return std::exchange(all.*hook, std::move(fault));
 }
 
-WriteFault& installedWrite()
+template <typename Fault, typename... Args>
+int askHook(Fault Hooks::*hook, const Args&... args)
 {
-    static WriteFault fault;
-    return fault;
+    Hooks& all = hooks();
+    const std::lock_guard<std::mutex> guard(all.lock);
+    const Fault& fault = all.*hook;
+    return fault ? fault(args...) : 0;
 }
 
 } // namespace
 
 OpenFault setOpenFault(OpenFault fault)
 {
-    const std::lock_guard<std::mutex> guard(faultLock());
-    return std::exchange(installed(), std::move(fault));
+    return exchangeHook(&Hooks::open, std::move(fault));
 }
 
 int openFaultFor(const std::string& path, bool forWriting)
 {
-    const std::lock_guard<std::mutex> guard(faultLock());
-    return installed() ? installed()(path, forWriting) : 0;
+    return askHook(&Hooks::open, path, forWriting);
 }
 
 WriteFault setWriteFault(WriteFault fault)
 {
-    const std::lock_guard<std::mutex> guard(faultLock());
-    return std::exchange(installedWrite(), std::move(fault));
+    return exchangeHook(&Hooks::write, std::move(fault));
 }
 
 int writeFaultFor(const std::string& path)
 {
-    const std::lock_guard<std::mutex> guard(faultLock());
-    return installedWrite() ? installedWrite()(path) : 0;
+    return askHook(&Hooks::write, path);
+}
+
+FlushFault setFlushFault(FlushFault fault)
+{
+    return exchangeHook(&Hooks::flush, std::move(fault));
+}
+
+int flushFaultFor(const std::string& path)
+{
+    return askHook(&Hooks::flush, path);
 }
 
 } // namespace ostrovik::platform

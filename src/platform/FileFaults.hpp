@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace ostrovik::platform {
 
@@ -17,22 +18,11 @@ OpenFault setOpenFault(OpenFault fault);
 /// The error number the installed hook gives for @p path, 0 when none.
 int openFaultFor(const std::string& path, bool forWriting);
 
-/// Installs a hook for its lifetime.
-class ScopedOpenFault {
-public:
-    explicit ScopedOpenFault(OpenFault fault) : previous_(setOpenFault(std::move(fault))) {}
-    ~ScopedOpenFault() { setOpenFault(std::move(previous_)); }
-    ScopedOpenFault(const ScopedOpenFault&) = delete;
-    ScopedOpenFault& operator=(const ScopedOpenFault&) = delete;
-
-private:
-    OpenFault previous_;
-};
-
 /// A hook asked once a file's bytes have been handed to the system and
 /// before it is closed, so that a write cut short (a full disk) can be
 /// played: it returns the error number the write fails with (ENOSPC, …),
-/// or 0 to go ahead. Obeyed by writeWholeFile().
+/// or 0 to go ahead. Asked with the name the bytes go to, at the end of any
+/// symbolic links. Obeyed by writeWholeFile() and the INI file's save.
 using WriteFault = std::function<int(const std::string& path)>;
 
 /// Installs @p fault (an empty one removes it); returns the one it replaces.
@@ -41,16 +31,33 @@ WriteFault setWriteFault(WriteFault fault);
 /// The error number the installed write hook gives for @p path, 0 when none.
 int writeFaultFor(const std::string& path);
 
-/// Installs a write hook for its lifetime.
-class ScopedWriteFault {
+/// A hook asked once a new file's bytes have been flushed to the disk, so
+/// that a flush the disk refuses (EIO) can be played: it returns the error
+/// number the flush fails with, or 0 to go ahead. Asked as the write hook is.
+using FlushFault = std::function<int(const std::string& path)>;
+
+/// Installs @p fault (an empty one removes it); returns the one it replaces.
+FlushFault setFlushFault(FlushFault fault);
+
+/// The error number the installed flush hook gives for @p path, 0 when none.
+int flushFaultFor(const std::string& path);
+
+/// Installs a hook through @p install (setOpenFault, …) for its lifetime,
+/// then puts back the one it replaced.
+template <typename Fault, Fault (*install)(Fault)>
+class ScopedFault {
 public:
-    explicit ScopedWriteFault(WriteFault fault) : previous_(setWriteFault(std::move(fault))) {}
-    ~ScopedWriteFault() { setWriteFault(std::move(previous_)); }
-    ScopedWriteFault(const ScopedWriteFault&) = delete;
-    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+    explicit ScopedFault(Fault fault) : previous_(install(std::move(fault))) {}
+    ~ScopedFault() { install(std::move(previous_)); }
+    ScopedFault(const ScopedFault&) = delete;
+    ScopedFault& operator=(const ScopedFault&) = delete;
 
 private:
-    WriteFault previous_;
+    Fault previous_;
 };
+
+using ScopedOpenFault = ScopedFault<OpenFault, setOpenFault>;
+using ScopedWriteFault = ScopedFault<WriteFault, setWriteFault>;
+using ScopedFlushFault = ScopedFault<FlushFault, setFlushFault>;
 
 } // namespace ostrovik::platform

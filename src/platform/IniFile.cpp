@@ -1,18 +1,12 @@
 #include "platform/IniFile.hpp"
 #include "platform/ErrorText.hpp"
-#include "platform/ExclusiveCreate.hpp"
 #include "platform/FileFaults.hpp"
 #include "platform/LinkTarget.hpp"
 #include "platform/RegularFile.hpp"
-#include "platform/WriteAll.hpp"
+#include "platform/ReplaceFile.hpp"
 
-#include <cerrno>
 #include <cstdint>
 #include <string>
-#include <system_error>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ostrovik::platform {
 
@@ -109,52 +103,12 @@ IniStatus IniFile::save(const IniDocument& document) const
     if (!link.refusal.empty()) {
         return IniStatus::failure(link.refusal);
     }
-    const std::filesystem::path target = link.path;
-
-    // The rename would replace a file the user may not write, or one marked
-    // read-only even for the superuser: such a file is left alone.
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists) {
-        int denied = 0;
-        if ((old.st_mode & 0222) == 0) {
-            denied = EACCES;
-        } else if (::access(target.c_str(), W_OK) != 0) {
-            denied = errno;
-        }
-        if (denied != 0) {
-            return IniStatus::failure(errorText(denied));
-        }
-    }
-    if (const int refused = openFaultFor(target.string(), true)) {
+    if (const int refused = openFaultFor(link.path, true)) {
         return IniStatus::failure(errorText(refused));
     }
-    const CreatedFile temp = createUniqueSibling(target.parent_path(), ".tmp-");
-    if (!temp.ok()) {
-        return IniStatus::failure(errorText(temp.error));
-    }
-    const int fd = temp.fd;
-    if (exists) {
-        // Keep the permissions the file had; the new one gets them before it is visible.
-        ::fchmod(fd, old.st_mode & 07777);
-    }
-    const std::string bytes = document.bytes();
-    int error = writeAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) {
-        error = errno;
-    }
-    bool ok = error == 0;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temp.path.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.path.c_str());
-        return IniStatus::failure(errorText(error));
+    const FileWrite written = replaceRegularFile(link.path, document.bytes());
+    if (!written.ok) {
+        return IniStatus::failure(written.reason);
     }
     return {};
 }

@@ -42,8 +42,8 @@ public:
     /// Replaces the file with @p document: written beside it under a
     /// temporary name, flushed, then renamed over it, so that a failure
     /// (full disk, no permission) leaves the old file whole. A file that
-    /// exists but may not be written (or has no write permission at all) is
-    /// never replaced.
+    /// exists but may not be written (or has no write permission at all),
+    /// or that is no regular file, is never replaced.
     IniStatus save(const IniDocument& document) const;
 
 private:

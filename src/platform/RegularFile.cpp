@@ -47,7 +47,7 @@ OpenedFile openRegular(const std::string& path)
     }
     if (!S_ISREG(st.st_mode)) {
         file.status = FileReadStatus::NotRegular;
-        file.reason = S_ISDIR(st.st_mode) ? errorText(EISDIR) : std::string("not a regular file");
+        file.reason = notRegularReason(st.st_mode);
         return file;
     }
     file.status = FileReadStatus::Ok;
@@ -154,6 +154,11 @@ RegularFileBuf::int_type RegularFileBuf::underflow()
         setg(buffer_.data(), buffer_.data(), buffer_.data() + have);
         return traits_type::to_int_type(*gptr());
     }
+}
+
+std::string notRegularReason(unsigned mode)
+{
+    return S_ISDIR(mode) ? errorText(EISDIR) : std::string("not a regular file");
 }
 
 bool isRegularFile(const std::string& path)

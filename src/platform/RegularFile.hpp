@@ -90,6 +90,10 @@ private:
     std::array<char, 65536> buffer_{};
 };
 
+/// Why a file of type @p mode (a stat's st_mode) that is no regular file is
+/// neither read nor replaced, in words ("Is a directory", …).
+std::string notRegularReason(unsigned mode);
+
 /// True when @p path names a regular file (following links).
 bool isRegularFile(const std::string& path);
 

@@ -1,13 +1,10 @@
 #include "platform/WholeFile.hpp"
 #include "platform/ErrorText.hpp"
-#include "platform/ExclusiveCreate.hpp"
 #include "platform/FileFaults.hpp"
 #include "platform/LinkTarget.hpp"
 #include "platform/WriteAll.hpp"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +12,6 @@
 namespace ostrovik::platform {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 /// Why a FIFO is not written to: a reader takes what the pipe holds, the
 /// rest would wait on it or be cut off.
@@ -40,12 +35,7 @@ FileWrite writeDirectly(const std::string& path, std::string_view bytes)
         return result;
     }
     result.created = true;
-    int error = writeAll(fd, bytes);
-    if (error == 0)
-        error = writeFaultFor(path);
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error != 0)
+    if (const int error = writeAndClose(fd, bytes, path, Flush::No); error != 0)
         result.reason = errorText(error);
     else
         result.ok = true;
@@ -67,41 +57,16 @@ FileWrite writeWholeFile(const std::string& path, std::string_view bytes, bool r
         return result;
     }
     struct stat st {};
-    const bool exists = ::stat(target.path.c_str(), &st) == 0;
-    // A FIFO with a reader takes only what its pipe holds before a
-    // non-blocking write gives up: refused before a byte goes.
-    if (exists && S_ISFIFO(st.st_mode)) {
-        result.reason = kFifoRefused;
-        return result;
-    }
-    if (exists && !S_ISREG(st.st_mode))
+    if (::stat(target.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A FIFO with a reader takes only what its pipe holds before a
+        // non-blocking write gives up: refused before a byte goes.
+        if (S_ISFIFO(st.st_mode)) {
+            result.reason = kFifoRefused;
+            return result;
+        }
         return writeDirectly(target.path, bytes);
-
-    const CreatedFile temporary =
-        createUniqueSibling(fs::path(target.path).parent_path(), ".tmp-", runnable ? 0777 : 0666);
-    if (!temporary.ok()) {
-        result.reason = errorText(temporary.error);
-        return result;
     }
-    const int fd = temporary.fd;
-    result.created = true;
-    // An old file keeps its permission bits.
-    if (exists)
-        ::fchmod(fd, st.st_mode & 07777);
-    int error = writeAll(fd, bytes);
-    if (error == 0)
-        error = writeFaultFor(path);
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.path.c_str(), target.path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.path.c_str());
-        result.reason = errorText(error);
-        return result;
-    }
-    result.ok = true;
-    return result;
+    return replaceRegularFile(target.path, bytes, runnable ? 0777 : 0666);
 }
 
 } // namespace ostrovik::platform
