@@ -271,18 +271,16 @@ FileFetch CurlHttp::fetchFile(const std::string& address, const std::string& fil
     std::error_code ec;
     const bool success = is2xx(status);
     const bool whole = result == CURLE_OK && success && !brokenOff(c, head, sink);
-    // An answer that brings no byte ("204 No Content", a Content-Length of
-    // 0) is no file: nothing could load it.
-    if (whole && sink.received == 0) {
-        fs::remove(part, ec);
-        return FileFetch::Absent;
-    }
-    if (whole) {
+    if (whole && sink.received > 0) {
         fs::rename(part, fileName, ec);
         if (!ec)
             return FileFetch::Arrived;
     }
     fs::remove(part, ec);
+    // An answer that brings no byte ("204 No Content", a Content-Length of
+    // 0) is no file: nothing could load it, so the site lacks it.
+    if (whole && sink.received == 0)
+        return FileFetch::Absent;
     // An error answer's status came with its head: its body is not wanted,
     // whether it was refused by its announced length (read in the head) or
     // at its first byte. A head that broke off or misstates the length is

@@ -53,15 +53,14 @@ public:
     /// The body of a 2xx answer to a GET of @p address (plain HTTP); empty
     /// for an answer of any other status, on any failure (an answer cut
     /// short by a limit or broken off by the server among them) and for a
-    /// body over the page limit. Within each
-    /// 1,024-byte piece of the body, a zero byte ends what is kept of that
-    /// piece.
+    /// body over the page limit. Within each 1,024-byte piece of the body, a
+    /// zero byte ends what is kept of that piece.
     virtual std::string httpGetText(const std::string& address) = 0;
     /// Copies the resource to @p fileName; true only when a 2xx answer
     /// arrived whole, within the file's limit and with at least one byte.
-    /// The file is written under a
-    /// short temporary name in the target's folder and renamed on success,
-    /// so a failure never leaves a half file nor harms an older one.
+    /// The file is written under a short temporary name in the target's
+    /// folder and renamed on success, so a failure never leaves a half file
+    /// nor harms an older one.
     virtual bool downloadFile(const std::string& address, const std::string& fileName) = 0;
     /// downloadFile, telling a file the site does not have from one that did
     /// not arrive.

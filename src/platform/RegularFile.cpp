@@ -3,7 +3,6 @@
 #include "platform/FileFaults.hpp"
 
 #include <cerrno>
-#include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
